@@ -1,0 +1,45 @@
+#include "trikolan/Instructions.h"
+#include "trikolan/MeasureText.h"
+#include "trikolan/SockPlan.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+// Five measure texts, separated by line breaks; missing ones are empty.
+std::array<std::string_view, 5> SplitTexts(std::string_view input) {
+    std::array<std::string_view, 5> texts{};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const auto end = i + 1 < texts.size() ? input.find('\n') : std::string_view::npos;
+        texts[i] = input.substr(0, end);
+        input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
+    }
+    return texts;
+}
+
+} // namespace
+
+// Any five texts run through the whole calculation; a run that converts all of them
+// always writes the 41 lines.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto texts = SplitTexts(std::string_view(reinterpret_cast<const char*>(data), size));
+    trikolan::SockPlan plan;
+    try {
+        trikolan::Calculate(plan, {texts[0], texts[1], texts[2], texts[3], texts[4]});
+    } catch (const trikolan::ConversionError&) {
+        return 0;
+    }
+    const trikolan::MeasureEcho echo{{{"Maschen / 10cm", texts[0]},
+                                      {"Reihen / 10cm", texts[1]},
+                                      {"Umfang am Spann", texts[2]},
+                                      {"Höhe Schaft", texts[3]},
+                                      {"Fußlänge komplett", texts[4]}}};
+    int lines = 0;
+    trikolan::WriteInstructions(plan, echo, [&](std::string_view) { ++lines; });
+    if (lines != trikolan::InstructionLineCount)
+        std::abort();
+    return 0;
+}
