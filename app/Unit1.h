@@ -1,0 +1,78 @@
+#pragma once
+
+#include "trikolan/SockPlan.h"
+
+#include <QWidget>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPrintDialog;
+class QPrinter;
+class QPushButton;
+
+namespace trikolan::platform {
+class EditField;
+class RichEdit;
+} // namespace trikolan::platform
+
+// The one window of the program. The five measure fields feed the sock calculation in
+// calc/ when "Berechnen" is pressed; the plan comes back as lines in the text area, which
+// "Drucken" puts on paper. The window wires controls to these handlers; the handlers
+// delegate every computation to calc/ and every platform detail to platform/.
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    QGroupBox* GroupBox1;
+    QLabel* Label1;
+    trikolan::platform::EditField* Edit1;
+    QLabel* Label2;
+    trikolan::platform::EditField* Edit2;
+    QGroupBox* GroupBox2;
+    QLabel* Label3;
+    trikolan::platform::EditField* Edit3;
+    QLabel* Label4;
+    trikolan::platform::EditField* Edit4;
+    QLabel* Label5;
+    trikolan::platform::EditField* Edit5;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    trikolan::platform::RichEdit* RichEdit1;
+    QPushButton* Button3;
+    QFrame* Bevel1;
+    QLabel* Image1;
+    QLabel* Label6;
+    QLabel* Label7;
+    QLabel* Label8;
+    QLabel* Label9;
+
+    void Button1Click(QObject* Sender);
+    void InputCheck(QObject* Sender, QChar& Key);
+    void ValueCheck(QObject* Sender);
+    void Button2Click(QObject* Sender);
+    void Button3Click(QObject* Sender);
+
+private:
+    void SetUpWindow();
+    void SetUpFootGroup();
+    void SetUpYarnGroup();
+    void SetUpButtons();
+    void SetUpTextArea();
+    void SetUpPicture();
+    void SetUpCredits();
+    void SetUpTabOrder();
+    trikolan::platform::EditField* MakeMeasureField(const QLabel* caption, const char* name,
+                                                    const QString& text, QPoint position);
+    QPushButton* MakeButton(const char* name, const QString& text, int top,
+                            void (TForm1::*handler)(QObject*));
+
+    void WriteInstructions();
+
+    trikolan::SockPlan m_plan;
+};
+
+extern TForm1* Form1;

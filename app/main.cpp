@@ -1,0 +1,18 @@
+#include "Unit1.h"
+#include "platform/Application.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    // Qt reads options of its own from the command line; the program takes none.
+    char programName[] = "trikolan";
+    char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
+    int qtArgc = 1;
+    QApplication application(qtArgc, qtArgv);
+    trikolan::platform::SetUpApplication(application);
+
+    TForm1 window;
+    Form1 = &window;
+    window.show();
+    return QApplication::exec();
+}

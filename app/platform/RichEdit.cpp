@@ -1,0 +1,45 @@
+#include "platform/RichEdit.h"
+
+#include <QPalette>
+
+namespace trikolan::platform {
+
+RichEdit::RichEdit(QWidget* parent)
+    : QTextEdit(parent)
+    , m_lines(*this) {
+    setReadOnly(true);
+    setAcceptRichText(false);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setTabChangesFocus(true);
+    setFocusPolicy(Qt::StrongFocus);
+
+    // The text control paints the selection of an unfocused area in the inactive colours.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Inactive, QPalette::Highlight,
+                     colours.color(QPalette::Active, QPalette::Base));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     colours.color(QPalette::Active, QPalette::Text));
+    setPalette(colours);
+}
+
+void RichEdit::SetSelStart(int position) {
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(position);
+    setTextCursor(cursor);
+}
+
+void RichEdit::SetSelLength(int length) {
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(cursor.anchor());
+    cursor.setPosition(cursor.anchor() + length, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+void RichEdit::ScrollCaret() {
+    ensureCursorVisible();
+}
+
+} // namespace trikolan::platform

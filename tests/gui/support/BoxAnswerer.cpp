@@ -1,0 +1,35 @@
+#include "BoxAnswerer.h"
+
+#include "Unit1.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+BoxAnswerer::BoxAnswerer() {
+    connect(&m_timer, &QTimer::timeout, this, &BoxAnswerer::Poll);
+    m_timer.start(10);
+}
+
+void BoxAnswerer::Poll() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+        return;
+    Seen seen;
+    seen.caption = box->windowTitle();
+    seen.text = box->text();
+    seen.icon = box->icon();
+    for (QAbstractButton* button : box->buttons())
+        seen.buttons << button->text().remove('&');
+    seen.okIsDefaultAndEscape = box->defaultButton() == box->button(QMessageBox::Ok) &&
+                                box->escapeButton() == box->button(QMessageBox::Ok);
+    const QPoint offset = box->frameGeometry().center() - box->screen()->geometry().center();
+    seen.centredOnScreen = offset.manhattanLength() <= 40;
+    seen.mainWindowBlocked = Form1 && QApplication::activeModalWidget() != Form1 && box->isModal();
+    if (whileOpen)
+        whileOpen();
+    boxes << seen;
+    QTest::keyClick(box, Qt::Key_Return);
+}

@@ -1,0 +1,269 @@
+#include "BoxAnswerer.h"
+#include "Window.h"
+#include "platform/EditField.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+using trikolan::platform::EditField;
+
+namespace {
+
+void SaveArtifact(QWidget& widget, const QString& name) {
+    const QString folder = qEnvironmentVariable("TRIKOLAN_ARTIFACTS", QDir::tempPath());
+    QDir().mkpath(folder);
+    QVERIFY(widget.grab().save(QDir(folder).filePath(name)));
+}
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { SetUpTestApplication(); }
+
+    void freshStartShowsTheDefaults() {
+        Window window;
+        TForm1& form = *window.form;
+        QCOMPARE(form.windowTitle(), "Trikolan 1.0");
+        QCOMPARE(QApplication::applicationName(), "Trikolan");
+        QCOMPARE(form.Edit1->text(), "22");
+        QCOMPARE(form.Edit2->text(), "30");
+        QCOMPARE(form.Edit3->text(), "28");
+        QCOMPARE(form.Edit4->text(), "15");
+        QCOMPARE(form.Edit5->text(), "25");
+        QCOMPARE(form.RichEdit1->Lines().Count(), 0);
+        QTRY_COMPARE(QApplication::focusWidget(), form.Edit3);
+        QCOMPARE(form.Edit3->selectedText(), "28");
+    }
+
+    void windowHasItsDesignedSizeAndPlace() {
+        Window window;
+        TForm1& form = *window.form;
+        QCOMPARE(form.size(), QSize(651, 442));
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(form.windowFlags() & Qt::WindowCloseButtonHint);
+        QTRY_COMPARE(form.frameGeometry().topLeft(), QPoint(255, 175));
+    }
+
+    void captionsStayClearOfTheirFieldsAndTheWindowEdge() {
+        Window window;
+        TForm1& form = *window.form;
+        const std::pair<QLabel*, QWidget*> captions[] = {{form.Label1, form.Edit1},
+                                                         {form.Label2, form.Edit2},
+                                                         {form.Label3, form.Edit3},
+                                                         {form.Label4, form.Edit4},
+                                                         {form.Label5, form.Edit5}};
+        for (const auto& [label, field] : captions) {
+            QVERIFY2(label->geometry().right() < field->geometry().left(), qPrintable(label->text()));
+            QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->text()));
+        }
+        for (QLabel* credit : {form.Label6, form.Label7, form.Label8, form.Label9}) {
+            QVERIFY2(credit->geometry().right() < form.width() - 1, qPrintable(credit->text()));
+            QVERIFY2(!credit->geometry().intersects(form.Bevel1->geometry()), qPrintable(credit->text()));
+        }
+    }
+
+    void calculateWritesTheInstructionsFromTheTop() {
+        Window window;
+        TForm1& form = *window.form;
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        const QStringList lines = window.Lines();
+        QCOMPARE(lines.size(), 41);
+        QCOMPARE(lines.first(), "Ihre Vorgaben:");
+        QCOMPARE(lines[6], "Fußlänge komplett -> 25");
+        QCOMPARE(lines[11], "Sie müssen 60 Maschen aufgeteilt auf 4 Nadeln aufnehmen.");
+        QCOMPARE(lines[18], "mittlere Nadel := 10 Maschen, äußere Nadeln := 10 Maschen.");
+        QCOMPARE(lines[35], "      X I I I X I I X I I X I X I X I X X X X X X X");
+        QCOMPARE(lines[38], "bis am Ende nur 2 Maschen pro Nadel übrig sind. ");
+        QCOMPARE(lines.last(), "Diese werden mit dem Endfaden verbunden und festgezogen. FERTIG.");
+        QCOMPARE(form.RichEdit1->textCursor().position(), 0);
+        QVERIFY(!form.RichEdit1->textCursor().hasSelection());
+        QCOMPARE(form.RichEdit1->verticalScrollBar()->value(), 0);
+        QVERIFY(form.RichEdit1->verticalScrollBar()->isVisible());
+        SaveArtifact(form, "window.png");
+
+        // A second press replaces the text instead of adding to it.
+        form.RichEdit1->verticalScrollBar()->setValue(form.RichEdit1->verticalScrollBar()->maximum());
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(window.Lines(), lines);
+        QCOMPARE(form.RichEdit1->verticalScrollBar()->value(), 0);
+    }
+
+    void noInstructionLineWrapsAtTheWidestAcceptedMeasures() {
+        Window window;
+        TForm1& form = *window.form;
+        form.Edit1->setText("40");
+        form.Edit2->setText("60");
+        form.Edit3->setText("36");
+        form.Edit4->setText("50");
+        form.Edit5->setText("40");
+        form.Button1->click();
+        const QStringList lines = window.Lines();
+        QCOMPARE(lines.size(), 41);
+        QCOMPARE(lines[11], "Sie müssen 144 Maschen aufgeteilt auf 4 Nadeln aufnehmen.");
+        QCOMPARE(lines[25],
+                 "Im Ergebnis nehmen Sie 36 Maschen pro Nadel auf (Zwischenmasche der Fersenhöhe und");
+    }
+
+    void longFieldTextWrapsIntoSeveralDisplayLines() {
+        Window window;
+        TForm1& form = *window.form;
+        const QString zeros = QString(400, '0') + "22";
+        form.Edit1->setText(zeros);
+        form.Button1->click();
+        const QStringList lines = window.Lines();
+        QVERIFY(lines.size() > 41);
+        const qsizetype echoLines = lines.size() - 40;
+        QCOMPARE(lines.mid(2, echoLines).join(QString()), "Maschen / 10cm -> " + zeros);
+        QCOMPARE(lines[2 + echoLines], "Reihen / 10cm -> 30");
+        QCOMPARE(lines.last(), "Diese werden mit dem Endfaden verbunden und festgezogen. FERTIG.");
+    }
+
+    void failingTextIsNamedAndLeavesTheAreaEmpty_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("emptied Edit1") << "Edit1"
+                                       << ""
+                                       << "'' ist kein gültiger Integerwert.";
+        QTest::newRow("pasted words in Edit3") << "Edit3"
+                                               << "achtundzwanzig"
+                                               << "'achtundzwanzig' ist kein gültiger Integerwert.";
+        QTest::newRow("beyond 32 bits in Edit2") << "Edit2"
+                                                 << "2147483648"
+                                                 << "'2147483648' ist kein gültiger Integerwert.";
+        QTest::newRow("trailing blank in Edit5") << "Edit5"
+                                                 << "25 "
+                                                 << "'25 ' ist kein gültiger Integerwert.";
+    }
+
+    void failingTextIsNamedAndLeavesTheAreaEmpty() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        Window window;
+        TForm1& form = *window.form;
+        form.Button1->click();
+        QCOMPARE(form.RichEdit1->Lines().Count(), 41);
+
+        form.findChild<EditField*>(field)->setText(text);
+        BoxAnswerer answerer;
+        form.Button1->click();
+        QCOMPARE(answerer.boxes.size(), 1);
+        const BoxAnswerer::Seen& box = answerer.boxes.front();
+        QCOMPARE(box.caption, "Trikolan");
+        QCOMPARE(box.text, message);
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.buttons, QStringList{"OK"});
+        QVERIFY(box.mainWindowBlocked);
+        QCOMPARE(form.RichEdit1->Lines().Count(), 0);
+        QCOMPARE(form.findChild<EditField*>(field)->text(), text);
+    }
+
+    void firstFailingTextInReadingOrderIsNamed() {
+        Window window;
+        TForm1& form = *window.form;
+        form.Edit1->setText("");
+        form.Edit3->setText("abc");
+        BoxAnswerer answerer;
+        form.Button1->click();
+        QCOMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(answerer.boxes.front().text, "'' ist kein gültiger Integerwert.");
+    }
+
+    void tabCyclesThroughTheControlsInDesignedOrder() {
+        Window window;
+        TForm1& form = *window.form;
+        const QList<QWidget*> order{form.Edit3,     form.Edit4,   form.Edit5,   form.Edit1,  form.Edit2,
+                                    form.RichEdit1, form.Button1, form.Button2, form.Button3};
+        QTRY_COMPARE(QApplication::focusWidget(), form.Edit3);
+        for (qsizetype step = 1; step <= order.size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), order[step % order.size()]);
+        }
+        for (qsizetype step = order.size() - 1; step >= 0; --step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QCOMPARE(QApplication::focusWidget(), order[step]);
+        }
+    }
+
+    void enterAndSpacePressTheFocusedButtonEscapeNone() {
+        Window window;
+        TForm1& form = *window.form;
+        form.Button1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form.Button1, Qt::Key_Escape);
+        QCOMPARE(form.RichEdit1->Lines().Count(), 0);
+        QTest::keyClick(form.Button1, Qt::Key_Return);
+        QCOMPARE(form.RichEdit1->Lines().Count(), 41);
+        form.RichEdit1->Lines().Clear();
+        QTest::keyClick(form.Button1, Qt::Key_Space);
+        QCOMPARE(form.RichEdit1->Lines().Count(), 41);
+        // Enter in a field presses no button.
+        form.RichEdit1->Lines().Clear();
+        form.Edit3->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form.Edit3, Qt::Key_Return);
+        QCOMPARE(form.RichEdit1->Lines().Count(), 0);
+    }
+
+    void textAreaIsReadOnlyButSelectableAndCopyable() {
+        Window window;
+        TForm1& form = *window.form;
+        form.Button1->click();
+        form.RichEdit1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form.RichEdit1, Qt::Key_X);
+        QCOMPARE(form.RichEdit1->Lines().Strings(0), "Ihre Vorgaben:");
+        QTest::keyClick(form.RichEdit1, Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(form.RichEdit1->textCursor().selectedText(), "Ihre Vorgaben:");
+        QTest::keyClick(form.RichEdit1, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), "Ihre Vorgaben:");
+        // Tab leaves the area instead of typing into it.
+        QTest::keyClick(form.RichEdit1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form.Button1);
+    }
+
+    void closingTheWindowEndsTheProgramWithoutAQuestion_data() {
+        QTest::addColumn<QStringList>("xdotoolCommand");
+        // Button3's centre in the client area.
+        QTest::newRow("Ende") << QStringList{"mousemove", "--window", "%1", "360", "77", "click", "1"};
+        if (qEnvironmentVariableIsSet("TRIKOLAN_WINDOW_MANAGER"))
+            QTest::newRow("Alt+F4") << QStringList{"windowactivate", "--sync", "%1", "key", "alt+F4"};
+    }
+
+    void closingTheWindowEndsTheProgramWithoutAQuestion() {
+        QFETCH(QStringList, xdotoolCommand);
+        QProcess program;
+        program.start(qEnvironmentVariable("TRIKOLAN_PROGRAM"), {});
+        QVERIFY(program.waitForStarted());
+        QString windowId;
+        QTRY_VERIFY_WITH_TIMEOUT(!(windowId = WindowOf(program)).isEmpty(), 10000);
+        QTest::qWait(300);
+        for (QString& word : xdotoolCommand)
+            word = word.arg(windowId);
+        QCOMPARE(QProcess::execute("xdotool", xdotoolCommand), 0);
+        QVERIFY(program.waitForFinished(3000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+private:
+    static QString WindowOf(const QProcess& program) {
+        QProcess search;
+        search.start("xdotool", {"search", "--sync", "--onlyvisible", "--pid",
+                                 QString::number(program.processId()), "--name", "^Trikolan 1.0$"});
+        search.waitForFinished(5000);
+        return QString::fromUtf8(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
