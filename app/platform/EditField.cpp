@@ -66,8 +66,6 @@ void EditField::focusOutEvent(QFocusEvent* event) {
 
 void EditField::ReturnFocus() {
     QTimer::singleShot(0, this, [this] {
-        // Without a window manager nothing re-activates the window once a box has closed.
-        window()->activateWindow();
         s_focusReturning = true;
         setFocus(Qt::OtherFocusReason);
         s_focusReturning = false;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <utility>
 
@@ -78,17 +79,35 @@ private:
     bool m_swallowRelease = false;
 };
 
+// Centred on the screen once its size is known, which QMessageBox settles only as it shows.
+class CentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        move(screen->geometry().center() - rect().center());
+    }
+};
+
 void Show(QMessageBox::Icon icon, const QString& text) {
     const bool pressUnderWay = QGuiApplication::mouseButtons() != Qt::NoButton;
     if (pressUnderWay)
         PressCanceller::Instance().Arm();
-    // Without a parent the box is centred on the screen; application-modal keeps the
-    // main window from taking input meanwhile.
-    QMessageBox box(icon, ApplicationTitle, text, QMessageBox::Ok);
+    // Application-modal: the main window takes no input while the box is open.
+    CentredMessageBox box(icon, ApplicationTitle, text, QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
+    QPointer<QWidget> previouslyActive = QApplication::activeWindow();
     box.exec();
+    // As a window manager would: the window that was active before the box is again.
+    if (previouslyActive)
+        previouslyActive->activateWindow();
     if (pressUnderWay)
         PressCanceller::Instance().Disarm();
 }

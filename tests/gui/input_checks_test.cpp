@@ -1,13 +1,322 @@
 #include "BoxAnswerer.h"
 #include "Window.h"
+#include "platform/EditField.h"
 
+#include <QKeyEvent>
+#include <QProcess>
+#include <QPushButton>
 #include <QTest>
+
+using trikolan::platform::EditField;
+
+namespace {
+
+EditField* Field(TForm1& form, const QString& name) {
+    return form.findChild<EditField*>(name);
+}
+
+// The control after a field in the tab order, which Tab moves the focus to.
+QWidget* Next(TForm1& form, EditField* field) {
+    const QList<QWidget*> order{form.Edit3, form.Edit4, form.Edit5, form.Edit1, form.Edit2, form.RichEdit1};
+    return order[order.indexOf(field) + 1];
+}
+
+void Leave(EditField* field) {
+    QTest::keyClick(field, Qt::Key_Tab);
+}
+
+// Types each character as a key of its own; QTest's own typing knows only ASCII.
+void Type(QWidget* widget, const QString& text) {
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+} // namespace
 
 class InputChecksTest : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase() { SetUpTestApplication(); }
+
+    void leavingAFieldChecksItsRange_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("warning");
+        const auto warning = [](const char* range) {
+            return QStringLiteral("Was is denn das für ne Eingabe ... (%1, bitte)").arg(range);
+        };
+        const struct {
+            const char* field;
+            int lowest, highest;
+            const char* range;
+        } bounds[] = {{"Edit1", 10, 40, "10 bis 40"},
+                      {"Edit2", 10, 60, "10 bis 60"},
+                      {"Edit3", 15, 36, "15 bis 36"},
+                      {"Edit4", 5, 50, "5 bis 50"},
+                      {"Edit5", 5, 40, "5 bis 40"}};
+        for (const auto& b : bounds) {
+            const auto row = [&](const char* what, int value, bool warned) {
+                QTest::addRow("%s %s", b.field, what)
+                    << b.field << QString::number(value) << (warned ? warning(b.range) : QString());
+            };
+            row("below lowest", b.lowest - 1, true);
+            row("lowest", b.lowest, false);
+            row("highest", b.highest, false);
+            row("above highest", b.highest + 1, true);
+            QTest::addRow("%s zero", b.field) << b.field << "0" << warning(b.range);
+        }
+        QTest::newRow("leading zeros count for nothing") << "Edit1"
+                                                         << "0022" << QString();
+        QTest::newRow("largest value that converts") << "Edit2"
+                                                     << "2147483647" << warning("10 bis 60");
+    }
+
+    void leavingAFieldChecksItsRange() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, warning);
+        Window window;
+        EditField* edit = Field(*window.form, field);
+        edit->setText(text);
+        edit->setFocus(Qt::TabFocusReason);
+
+        BoxAnswerer answerer;
+        QWidget* focusWhileOpen = nullptr;
+        answerer.whileOpen = [&] { focusWhileOpen = QApplication::focusWidget(); };
+        Leave(edit);
+        if (warning.isEmpty()) {
+            QTest::qWait(50);
+            QVERIFY(answerer.boxes.isEmpty());
+            QCOMPARE(QApplication::focusWidget(), Next(*window.form, edit));
+            return;
+        }
+        QCOMPARE(answerer.boxes.size(), 1);
+        const BoxAnswerer::Seen& box = answerer.boxes.front();
+        QCOMPARE(box.caption, "Trikolan");
+        QCOMPARE(box.text, warning);
+        QCOMPARE(box.icon, QMessageBox::NoIcon);
+        QCOMPARE(box.buttons, QStringList{"OK"});
+        QVERIFY(box.okIsDefaultAndEscape);
+        QVERIFY(box.centredOnScreen);
+        QVERIFY(focusWhileOpen != edit); // the box comes first, then the focus comes back
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+        QCOMPARE(edit->selectedText(), text);
+        QCOMPARE(edit->text(), text);
+        QTest::qWait(50);
+        QCOMPARE(answerer.boxes.size(), 1);
+    }
+
+    void leavingAFieldThatIsNoIntegerShowsTheConversionError_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("emptied") << "";
+        QTest::newRow("beyond 32 bits") << "2147483648";
+        QTest::newRow("pasted words") << "zwei";
+    }
+
+    void leavingAFieldThatIsNoIntegerShowsTheConversionError() {
+        QFETCH(QString, text);
+        Window window;
+        window.form->Edit1->setText(text);
+        window.form->Edit1->setFocus(Qt::TabFocusReason);
+        BoxAnswerer answerer;
+        Leave(window.form->Edit1);
+        QCOMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(answerer.boxes.front().text, "'" + text + "' ist kein gültiger Integerwert.");
+        QCOMPARE(answerer.boxes.front().icon, QMessageBox::Critical);
+        QTest::qWait(50);
+        QTRY_COMPARE(QApplication::focusWidget(), window.form->Edit2);
+        QCOMPARE(window.form->Edit1->text(), text);
+    }
+
+    void typedCharactersOtherThanDigitsAreDropped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("digits") << "0123456789"
+                                << "0123456789";
+        QTest::newRow("letters") << "abcXYZäß"
+                                 << "";
+        QTest::newRow("blank, signs, separators") << " +-,."
+                                                  << "";
+        QTest::newRow("mixed") << "1a2 3-4"
+                               << "1234";
+    }
+
+    void typedCharactersOtherThanDigitsAreDropped() {
+        QFETCH(QString, typed);
+        QFETCH(QString, result);
+        Window window;
+        EditField* edit = window.form->Edit3;
+        edit->setFocus(Qt::TabFocusReason);
+        edit->clear();
+        Type(edit, typed);
+        QCOMPARE(edit->text(), result);
+    }
+
+    void editingKeysKeepWorking() {
+        Window window;
+        EditField* edit = window.form->Edit3;
+        edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), "2");
+        QTest::keyClicks(edit, "31");
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QCOMPARE(edit->text(), "31");
+        QTest::keyClick(edit, Qt::Key_Right);
+        QTest::keyClick(edit, Qt::Key_Left);
+        QTest::keyClicks(edit, "0");
+        QCOMPARE(edit->text(), "031");
+        for (Qt::Key dropped : {Qt::Key_Return, Qt::Key_Escape})
+            QTest::keyClick(edit, dropped);
+        QCOMPARE(edit->text(), "031");
+
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(edit->selectedText(), "031");
+        QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(edit->text(), "");
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), "031031");
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit->text(), "031");
+    }
+
+    void fieldsHaveNoLengthLimit() {
+        Window window;
+        const QString text = QString(100000, '0') + "22";
+        window.form->Edit1->setText(text);
+        QCOMPARE(window.form->Edit1->text(), text);
+    }
+
+    void entryWithoutTheMouseSelectsTheWholeText() {
+        Window window;
+        TForm1& form = *window.form;
+        QTRY_COMPARE(QApplication::focusWidget(), form.Edit3);
+        QCOMPARE(form.Edit3->selectedText(), "28");
+        QTest::keyClick(form.Edit3, Qt::Key_Tab);
+        QCOMPARE(form.Edit4->selectedText(), "15");
+        QTest::keyClick(form.Edit4, Qt::Key_Backtab);
+        QCOMPARE(form.Edit3->selectedText(), "28");
+
+        QTest::mouseClick(form.Edit1, Qt::LeftButton, {}, QPoint(3, 10));
+        QCOMPARE(QApplication::focusWidget(), form.Edit1);
+        QVERIFY(!form.Edit1->hasSelectedText());
+    }
+
+    void pressOnCalculateThatTriggersAWarningIsCancelled() {
+        Window window;
+        TForm1& form = *window.form;
+        form.Edit1->setText("9");
+        form.Edit1->setFocus(Qt::TabFocusReason);
+        BoxAnswerer answerer;
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(answerer.boxes.front().text, "Was is denn das für ne Eingabe ... (10 bis 40, bitte)");
+        QTRY_COMPARE(QApplication::focusWidget(), form.Edit1);
+        QCOMPARE(form.RichEdit1->Lines().Count(), 0);
+        QVERIFY(!form.Button1->isDown());
+
+        // Once the value is mended, the next real click calculates.
+        QTest::keyClicks(form.Edit1, "22");
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(form.RichEdit1->Lines().Count(), 41);
+    }
+
+    void pressOnCalculateFromAnEmptiedFieldShowsOneErrorAndCalculatesNothing() {
+        Window window;
+        TForm1& form = *window.form;
+        form.Edit1->clear();
+        form.Edit1->setFocus(Qt::TabFocusReason);
+        BoxAnswerer answerer;
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(answerer.boxes.front().text, "'' ist kein gültiger Integerwert.");
+        QVERIFY(!form.Button1->isDown());
+        QTest::qWait(50);
+        QCOMPARE(answerer.boxes.size(), 1);
+
+        // The focus stayed on the button; the next click runs the calculation, which fails alike.
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(answerer.boxes.size(), 2);
+        QCOMPARE(answerer.boxes.back().text, "'' ist kein gültiger Integerwert.");
+    }
+
+    void realClickFromAFieldOutOfRangeIsCancelled() {
+        // Press and release as separate X events, the way a mouse sends them.
+        Window window;
+        TForm1& form = *window.form;
+        form.Edit2->setText("99");
+        form.Edit2->setFocus(Qt::TabFocusReason);
+        BoxAnswerer answerer;
+        const QPoint centre = form.Button1->mapToGlobal(form.Button1->rect().center());
+        QCOMPARE(QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(centre.x()),
+                                               QString::number(centre.y()), "mousedown", "1"}),
+                 0);
+        QTRY_COMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(QProcess::execute("xdotool", {"mouseup", "1"}), 0);
+        QTRY_COMPARE(QApplication::focusWidget(), form.Edit2);
+        QTest::qWait(100);
+        QCOMPARE(form.RichEdit1->Lines().Count(), 0);
+        QVERIFY(!form.Button1->isDown());
+        QCOMPARE(answerer.boxes.size(), 1);
+    }
+
+    void twoFieldsOutOfRangeGiveOneWarning() {
+        Window window;
+        TForm1& form = *window.form;
+        form.Edit1->setText("9");
+        form.Edit2->setText("99");
+        form.Edit1->setFocus(Qt::TabFocusReason);
+        BoxAnswerer answerer;
+        Leave(form.Edit1);
+        QTRY_COMPARE(QApplication::focusWidget(), form.Edit1);
+        QTest::qWait(100);
+        QCOMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(answerer.boxes.front().text, "Was is denn das für ne Eingabe ... (10 bis 40, bitte)");
+
+        // Clicking into the other field out of range also warns about the field left only.
+        QTest::mouseClick(form.Edit2, Qt::LeftButton);
+        QTRY_COMPARE(answerer.boxes.size(), 2);
+        QTRY_COMPARE(QApplication::focusWidget(), form.Edit1);
+        QTest::qWait(100);
+        QCOMPARE(answerer.boxes.size(), 2);
+    }
+
+    void losingActivationToAnotherWindowChecksNothing() {
+        Window window;
+        TForm1& form = *window.form;
+        form.Edit1->setText("9");
+        form.Edit1->setFocus(Qt::TabFocusReason);
+        BoxAnswerer answerer;
+        QWidget other;
+        other.setWindowTitle("another program");
+        other.resize(200, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::qWait(50);
+        QVERIFY(answerer.boxes.isEmpty());
+        QCOMPARE(QApplication::focusWidget(), form.Edit1);
+    }
+
+    void calculationUsesAValueOutOfRangeUnchanged() {
+        Window window;
+        TForm1& form = *window.form;
+        form.Edit1->setText("9");
+        form.Button1->click();
+        QCOMPARE(form.RichEdit1->Lines().Strings(2), "Maschen / 10cm -> 9");
+        QCOMPARE(form.RichEdit1->Lines().Strings(11),
+                 "Sie müssen 24 Maschen aufgeteilt auf 4 Nadeln aufnehmen.");
+    }
 };
 
 QTEST_MAIN(InputChecksTest)

@@ -27,6 +27,8 @@ void BoxAnswerer::Poll() {
                                 box->escapeButton() == box->button(QMessageBox::Ok);
     const QPoint offset = box->frameGeometry().center() - box->screen()->geometry().center();
     seen.centredOnScreen = offset.manhattanLength() <= 40;
+    if (!seen.centredOnScreen)
+        qWarning() << "box at" << box->frameGeometry() << "screen" << box->screen()->geometry();
     seen.mainWindowBlocked = Form1 && QApplication::activeModalWidget() != Form1 && box->isModal();
     if (whileOpen)
         whileOpen();
