@@ -2,6 +2,7 @@
 
 #include "platform/EditField.h"
 #include "platform/MessageBoxes.h"
+#include "platform/Printer.h"
 #include "platform/RichEdit.h"
 #include "trikolan/InputRules.h"
 #include "trikolan/Instructions.h"
@@ -71,7 +72,10 @@ std::string_view View(const QByteArray& bytes) {
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+    , m_printer(std::make_unique<trikolan::platform::Printer>())
+    , m_printDialog(std::make_unique<trikolan::platform::PrintDialog>(*m_printer, this)) {
+    PrintDialog1 = m_printDialog.get();
     SetUpWindow();
     SetUpFootGroup();
     SetUpYarnGroup();
@@ -230,7 +234,10 @@ void TForm1::ValueCheck(QObject* Sender) {
     }
 }
 
-void TForm1::Button2Click(QObject* /*Sender*/) {}
+void TForm1::Button2Click(QObject* /*Sender*/) {
+    if (PrintDialog1->Execute())
+        PrintDialog1->Target().PrintLines(RichEdit1->Lines(), RichEdit1->font());
+}
 
 void TForm1::Button3Click(QObject* /*Sender*/) {
     close();

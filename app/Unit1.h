@@ -3,6 +3,7 @@
 #include "trikolan/SockPlan.h"
 
 #include <QWidget>
+#include <memory>
 
 class QFrame;
 class QGroupBox;
@@ -13,6 +14,8 @@ class QPushButton;
 
 namespace trikolan::platform {
 class EditField;
+class PrintDialog;
+class Printer;
 class RichEdit;
 } // namespace trikolan::platform
 
@@ -40,6 +43,7 @@ public:
     QLabel* Label5;
     trikolan::platform::EditField* Edit5;
     QPushButton* Button1;
+    trikolan::platform::PrintDialog* PrintDialog1;
     QPushButton* Button2;
     trikolan::platform::RichEdit* RichEdit1;
     QPushButton* Button3;
@@ -73,6 +77,8 @@ private:
     void WriteInstructions();
 
     trikolan::SockPlan m_plan;
+    std::unique_ptr<trikolan::platform::Printer> m_printer;
+    std::unique_ptr<trikolan::platform::PrintDialog> m_printDialog;
 };
 
 extern TForm1* Form1;

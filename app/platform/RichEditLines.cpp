@@ -6,6 +6,8 @@
 #include <QTextEdit>
 #include <QTextLayout>
 
+namespace trikolan::platform {
+
 RichEditLines::RichEditLines(QTextEdit& edit)
     : m_edit(edit) {}
 
@@ -68,3 +70,5 @@ void RichEditLines::EndUpdate() {
     m_updateCursor.endEditBlock();
     m_updateCursor = QTextCursor();
 }
+
+} // namespace trikolan::platform

@@ -5,6 +5,8 @@
 
 class QTextEdit;
 
+namespace trikolan::platform {
+
 // The text area's line list as the user sees it: one entry per display line, so a
 // paragraph wrapped at the area's width counts as several lines. Every line added ends
 // with a line break, and the empty line after the last break is not counted.
@@ -28,3 +30,5 @@ private:
     QTextEdit& m_edit;
     QTextCursor m_updateCursor;
 };
+
+} // namespace trikolan::platform

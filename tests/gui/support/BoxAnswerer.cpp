@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 BoxAnswerer::BoxAnswerer() {
     connect(&m_timer, &QTimer::timeout, this, &BoxAnswerer::Poll);
@@ -15,7 +16,14 @@ BoxAnswerer::BoxAnswerer() {
 
 void BoxAnswerer::Poll() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible())
+    if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed())
+        return;
+    // A window manager places and frames the box a moment after it shows.
+    if (box != m_current) {
+        m_current = box;
+        m_firstSeen.start();
+    }
+    if (m_firstSeen.elapsed() < 60)
         return;
     Seen seen;
     seen.caption = box->windowTitle();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <functional>
@@ -33,4 +35,6 @@ private:
     void Poll();
 
     QTimer m_timer;
+    QPointer<QMessageBox> m_current;
+    QElapsedTimer m_firstSeen;
 };

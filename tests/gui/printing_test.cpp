@@ -1,0 +1,135 @@
+#include "PdfPages.h"
+#include "Window.h"
+#include "platform/EditField.h"
+#include "platform/Printer.h"
+
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using trikolan::platform::Printer;
+
+namespace {
+
+// Prints the text area through the program's own drawing code into a PDF of a full
+// A4 page, all of it printable, and reads it back.
+QList<PdfPage> PrintToPdf(TForm1& form, const QString& path) {
+    auto pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    pdf->setOutputFormat(QPrinter::PdfFormat);
+    pdf->setOutputFileName(path);
+    pdf->setPageSize(QPageSize(QPageSize::A4));
+    Printer printer(std::move(pdf));
+    printer.PrintLines(form.RichEdit1->Lines(), form.RichEdit1->font());
+    return ReadPdfPages(path);
+}
+
+QString Collapsed(QString line) {
+    return line.simplified();
+}
+
+} // namespace
+
+class PrintingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        SetUpTestApplication();
+        QVERIFY(m_folder.isValid());
+    }
+
+    void instructionsFillOnePageInTheMetricLayout() {
+        Window window;
+        window.form->Button1->click();
+        const QList<PdfPage> pages = PrintToPdf(*window.form, m_folder.filePath("instructions.pdf"));
+        QCOMPARE(pages.size(), 1);
+        const PdfPage& page = pages.front();
+
+        // Empty lines leave no text, but keep their room.
+        const QStringList expected = window.Lines();
+        QStringList printed;
+        for (const PdfLine& line : page)
+            printed << line.text;
+        QStringList nonEmpty;
+        for (const QString& line : expected)
+            if (!line.trimmed().isEmpty())
+                nonEmpty << Collapsed(line);
+        QCOMPARE(printed, nonEmpty);
+
+        const PdfLine& first = page.front();
+        QVERIFY2(std::abs(first.topMm - 12.0) <= 0.3, qPrintable(QString::number(first.topMm)));
+        QVERIFY2(std::abs(first.leftMm - 15.0) <= 0.3, qPrintable(QString::number(first.leftMm)));
+        QVERIFY2(std::abs(first.heightMm - 3.5) <= 0.3, qPrintable(QString::number(first.heightMm)));
+        QVERIFY2(first.font.contains("LiberationMono"), qPrintable(first.font));
+
+        const PdfLine& last = page.back();
+        QCOMPARE(last.text, "Diese werden mit dem Endfaden verbunden und festgezogen. FERTIG.");
+        QVERIFY2(std::abs(last.topMm - 172.0) <= 0.3, qPrintable(QString::number(last.topMm)));
+        for (const PdfLine& line : page)
+            if (line.text != "X I I I X I I X I I X I X I X I X X X X X X X")
+                QVERIFY2(std::abs(line.leftMm - 15.0) <= 0.3, qPrintable(line.text));
+
+        // Line 36: six blanks, each one cell of the monospaced face wide, before the pattern.
+        const auto toe = std::find_if(page.begin(), page.end(),
+                                      [](const PdfLine& line) { return line.text.startsWith("X I I I"); });
+        QVERIFY(toe != page.end());
+        QVERIFY2(std::abs(toe->topMm - (12.0 + 35 * 4.0)) <= 0.3, qPrintable(QString::number(toe->topMm)));
+        const double cellWidthMm = 0.6 * 3.5 / (1705.0 / 2048 + 615.0 / 2048); // Liberation Mono
+        QVERIFY2(std::abs(toe->leftMm - (15.0 + 6 * cellWidthMm)) <= 0.3,
+                 qPrintable(QString::number(toe->leftMm)));
+    }
+
+    void umlautsPrintAsThemselves() {
+        Window window;
+        window.form->Button1->click();
+        const PdfPage page = PrintToPdf(*window.form, m_folder.filePath("umlauts.pdf")).value(0);
+        QStringList printed;
+        for (const PdfLine& line : page)
+            printed << line.text;
+        QVERIFY(printed.contains("Fußlänge komplett -> 25"));
+        QVERIFY(printed.contains("mittlere Nadel := 10 Maschen, äußere Nadeln := 10 Maschen."));
+        QVERIFY(printed.contains("Der nun folgende Mittelfuß besteht aus 27 Reihen."));
+    }
+
+    void emptyAreaPrintsOneBlankPage() {
+        Window window;
+        const QList<PdfPage> pages = PrintToPdf(*window.form, m_folder.filePath("empty.pdf"));
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages.front().isEmpty());
+    }
+
+    void linesBeyondThePageContinueOnTheNext() {
+        Window window;
+        window.form->Edit1->setText(QString(8000, '0') + "22");
+        window.form->Button1->click();
+        const int count = window.form->RichEdit1->Lines().Count();
+        QVERIFY(count > 71);
+        const QList<PdfPage> pages = PrintToPdf(*window.form, m_folder.filePath("long.pdf"));
+        QCOMPARE(pages.size(), (count + 70) / 71);
+        const PdfLine& firstOfSecond = pages[1].front();
+        QVERIFY2(std::abs(firstOfSecond.topMm - 12.0) <= 0.3,
+                 qPrintable(QString::number(firstOfSecond.topMm)));
+        QVERIFY2(std::abs(pages[0].back().topMm - (12.0 + 70 * 4.0)) <= 0.3,
+                 qPrintable(QString::number(pages[0].back().topMm)));
+        QCOMPARE(pages.back().back().text,
+                 "Diese werden mit dem Endfaden verbunden und festgezogen. FERTIG.");
+    }
+
+    void printedSizeDoesNotDependOnTheAreaFontSize() {
+        Window window;
+        window.form->Button1->click();
+        QFont huge = window.form->RichEdit1->font();
+        huge.setPixelSize(30);
+        window.form->RichEdit1->setFont(huge);
+        const QList<PdfPage> pages = PrintToPdf(*window.form, m_folder.filePath("huge.pdf"));
+        QVERIFY(!pages.isEmpty() && !pages.front().isEmpty());
+        QVERIFY(std::abs(pages.front().front().heightMm - 3.5) <= 0.3);
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+QTEST_MAIN(PrintingTest)
+#include "printing_test.moc"

@@ -1,0 +1,63 @@
+#include "PrintSystem.h"
+
+#include "PdfPages.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryFile>
+
+namespace {
+
+const char* const GetJobs = R"({
+  OPERATION Get-Jobs
+  GROUP operation-attributes-tag
+  ATTR charset attributes-charset utf-8
+  ATTR naturalLanguage attributes-natural-language en
+  ATTR uri printer-uri $uri
+  ATTR keyword which-jobs all
+  ATTR keyword requested-attributes job-id,job-name,copies
+  STATUS successful-ok
+  DISPLAY job-id
+  DISPLAY job-name
+  DISPLAY copies
+}
+)";
+
+int DocumentPages(int jobId) {
+    const QString spool = qEnvironmentVariable("TRIKOLAN_CUPS_SPOOL");
+    const QString document =
+        QDir(spool).filePath(QStringLiteral("d%1-001").arg(jobId, 5, 10, QLatin1Char('0')));
+    return QFile::exists(document) ? int(ReadPdfPages(document).size()) : -1;
+}
+
+} // namespace
+
+QList<PrintJob> ReceivedJobs() {
+    QTemporaryFile request;
+    if (!request.open())
+        return {};
+    request.write(GetJobs);
+    request.flush();
+    QProcess ipptool;
+    ipptool.start("ipptool", {"-c", qEnvironmentVariable("TRIKOLAN_CUPS_QUEUE_URI"), request.fileName()});
+    ipptool.waitForFinished(10000);
+    QList<PrintJob> jobs;
+    const QStringList rows =
+        QString::fromUtf8(ipptool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    for (const QString& row : rows.mid(1)) { // after the header
+        const QStringList cells = row.split(',');
+        if (cells.size() != 3) {
+            qWarning() << "unexpected job row" << row;
+            continue;
+        }
+        PrintJob job;
+        job.id = cells[0].toInt();
+        job.name = cells[1];
+        // A job that names no number of copies gets the printer's default, one.
+        job.copies = cells[2].isEmpty() ? 1 : cells[2].toInt();
+        job.pages = DocumentPages(job.id);
+        jobs << job;
+    }
+    return jobs;
+}
