@@ -3,6 +3,7 @@
 #include "platform/EditField.h"
 #include "platform/Printer.h"
 
+#include <QDir>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -42,7 +43,10 @@ private slots:
     void instructionsFillOnePageInTheMetricLayout() {
         Window window;
         window.form->Button1->click();
-        const QList<PdfPage> pages = PrintToPdf(*window.form, m_folder.filePath("instructions.pdf"));
+        // Kept beside the window's screenshot, for a look at the page.
+        const QString artifacts = qEnvironmentVariable("TRIKOLAN_ARTIFACTS", m_folder.path());
+        QDir().mkpath(artifacts);
+        const QList<PdfPage> pages = PrintToPdf(*window.form, QDir(artifacts).filePath("instructions.pdf"));
         QCOMPARE(pages.size(), 1);
         const PdfPage& page = pages.front();
 
