@@ -21,6 +21,15 @@ void SaveArtifact(QWidget& widget, const QString& name) {
     QVERIFY(widget.grab().save(QDir(folder).filePath(name)));
 }
 
+bool Shows(QTextEdit& area, const QColor& colour) {
+    const QImage image = area.viewport()->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
 } // namespace
 
 class WindowTest : public QObject {
@@ -226,9 +235,13 @@ private slots:
         QCOMPARE(form.RichEdit1->textCursor().selectedText(), "Ihre Vorgaben:");
         QTest::keyClick(form.RichEdit1, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), "Ihre Vorgaben:");
-        // Tab leaves the area instead of typing into it.
+        const QColor highlight = form.RichEdit1->palette().color(QPalette::Active, QPalette::Highlight);
+        QVERIFY(Shows(*form.RichEdit1, highlight));
+        // Tab leaves the area instead of typing into it; the selection stays, unseen.
         QTest::keyClick(form.RichEdit1, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), form.Button1);
+        QVERIFY(form.RichEdit1->textCursor().hasSelection());
+        QVERIFY(!Shows(*form.RichEdit1, highlight));
     }
 
     void closingTheWindowEndsTheProgramWithoutAQuestion_data() {

@@ -21,7 +21,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+# A loopback port that nothing answers on.
+while :; do
+    port=$((20000 + RANDOM % 40000))
+    (: >"/dev/tcp/127.0.0.1/$port") 2>/dev/null || break
+done
 mkdir -p "$root"/{etc/ppd,etc/ssl,spool/tmp,cache,state,log,home}
 chmod 1777 "$root/spool/tmp"
 chmod 710 "$root/spool"
