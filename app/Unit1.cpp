@@ -134,6 +134,7 @@ QPushButton* TForm1::MakeButton(const char* name, const QString& text, int top,
     auto* button = new QPushButton(text, this);
     button->setObjectName(name);
     button->setGeometry(310, top, 101, 25);
+    button->setAccessibleName(text);
     // Enter presses the focused button, as Space does; no button is the default.
     button->setAutoDefault(true);
     connect(button, &QPushButton::clicked, this,
@@ -167,7 +168,8 @@ void TForm1::SetUpPicture() {
     Image1->setGeometry(425, 5, 101, 86);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setPixmap(QPixmap(":/images/Image1.png"));
-    Image1->setAccessibleName("Foto: ein Paar handgestrickte Socken mit Wollknäuel und Stricknadel");
+    Image1->setAccessibleName("Foto");
+    Image1->setAccessibleDescription("Ein Paar handgestrickte Socken mit Wollknäuel und Stricknadel");
 }
 
 void TForm1::SetUpCredits() {

@@ -4,12 +4,31 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTranslator>
 
 namespace trikolan::platform {
 
+namespace {
+
+// Qt's own German for its standard dialogs, whatever the user's locale; without the
+// translation installed they stay English.
+void SpeakGerman(QApplication& application) {
+    auto* translator = new QTranslator(&application);
+    if (translator->load(QLocale(QLocale::German, QLocale::Germany), "qtbase", "_",
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+} // namespace
+
 void SetUpApplication(QApplication& application) {
+    SpeakGerman(application);
     // The name, not the display name: Qt would append a display name to every window title.
     QApplication::setApplicationName(ApplicationTitle);
     QApplication::setApplicationVersion("1.0");

@@ -62,14 +62,16 @@ private slots:
         Window window;
         window.form->Button1->click();
         DialogAnswerer answerer;
-        QString printerShown;
+        QString printerShown, title;
         int copiesShown = 0;
         answerer.choose = [&](QPrintDialog& dialog) {
             printerShown = Printers(dialog)->currentText();
             copiesShown = Copies(dialog)->value();
+            title = dialog.windowTitle();
         };
         Print(*window.form);
         QCOMPARE(answerer.answered, 1);
+        QCOMPARE(title, "Drucken");
         QCOMPARE(printerShown, "Trikolan_Test");
         QCOMPARE(copiesShown, 1);
         const QList<PrintJob> jobs = NewJobs();

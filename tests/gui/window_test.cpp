@@ -2,6 +2,7 @@
 #include "Window.h"
 #include "platform/EditField.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QDir>
 #include <QGroupBox>
@@ -51,6 +52,34 @@ private slots:
         QCOMPARE(form.RichEdit1->Lines().Count(), 0);
         QTRY_COMPARE(QApplication::focusWidget(), form.Edit3);
         QCOMPARE(form.Edit3->selectedText(), "28");
+    }
+
+    void controlsCarryNamesForScreenReaders() {
+        Window window;
+        TForm1& form = *window.form;
+        const auto name = [](QWidget* widget) {
+            return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+        };
+        const std::pair<QLabel*, QWidget*> captions[] = {{form.Label1, form.Edit1},
+                                                         {form.Label2, form.Edit2},
+                                                         {form.Label3, form.Edit3},
+                                                         {form.Label4, form.Edit4},
+                                                         {form.Label5, form.Edit5}};
+        for (const auto& [label, field] : captions)
+            QCOMPARE(name(field), label->text());
+        QCOMPARE(name(form.Button1), "Berechnen");
+        QCOMPARE(name(form.Button2), "Drucken");
+        QCOMPARE(name(form.Button3), "Ende");
+        QCOMPARE(name(form.RichEdit1), "Anleitung");
+        QCOMPARE(name(form.Image1), "Foto");
+        QVERIFY(QAccessible::queryAccessibleInterface(form.Image1)
+                    ->text(QAccessible::Description)
+                    .contains("Socken"));
+    }
+
+    void standardDialogsSpeakGerman() {
+        // Qt's translation of its own print dialog's title.
+        QCOMPARE(QCoreApplication::translate("QPrintDialog", "Print"), "Drucken");
     }
 
     void windowHasItsDesignedSizeAndPlace() {
