@@ -79,6 +79,15 @@ private:
     bool m_swallowRelease = false;
 };
 
+// A box lays its whole text out several times before it shows, which takes seconds for a
+// pasted text of a million characters; no one reads that far, so the middle is left out.
+QString Displayable(const QString& text) {
+    constexpr qsizetype keep = 1000;
+    if (text.size() <= 2 * keep + 1)
+        return text;
+    return text.left(keep) + QChar(0x2026) + text.right(keep);
+}
+
 // Centred on the screen once its size is known, which QMessageBox settles only as it shows.
 class CentredMessageBox : public QMessageBox {
 public:
@@ -99,7 +108,7 @@ void Show(QMessageBox::Icon icon, const QString& text) {
     if (pressUnderWay)
         PressCanceller::Instance().Arm();
     // Application-modal: the main window takes no input while the box is open.
-    CentredMessageBox box(icon, ApplicationTitle, text, QMessageBox::Ok);
+    CentredMessageBox box(icon, ApplicationTitle, Displayable(text), QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);

@@ -11,6 +11,10 @@ RichEdit::RichEdit(QWidget* parent)
     setAcceptRichText(false);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setLineWrapMode(QTextEdit::WidgetWidth);
+    // Breaking at word boundaries first makes Qt rescan an unbreakable word for every
+    // line it wraps into: seconds for a pasted text of 100,000 digits. Ordinary lines
+    // never reach the edge, so breaking anywhere changes nothing for them.
+    setWordWrapMode(QTextOption::WrapAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setTabChangesFocus(true);

@@ -42,7 +42,12 @@ QString RichEditLines::Strings(int index) const {
         const QTextLayout* layout = block.layout();
         if (index < layout->lineCount()) {
             const QTextLine line = layout->lineAt(index);
-            return block.text().mid(line.textStart(), line.textLength());
+            // Only the line's characters: block.text() would copy the whole paragraph.
+            QTextCursor cursor(block);
+            cursor.setPosition(block.position() + line.textStart());
+            cursor.setPosition(block.position() + line.textStart() + line.textLength(),
+                               QTextCursor::KeepAnchor);
+            return cursor.selectedText();
         }
         index -= layout->lineCount();
     }
