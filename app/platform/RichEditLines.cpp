@@ -2,20 +2,12 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
 
 namespace trikolan::platform {
-
-RichEditLines::RichEditLines(QTextEdit& edit)
-    : m_edit(edit) {}
-
-void RichEditLines::EnsureLayout() const {
-    // Qt lays documents out lazily; asking for the size finishes the layout at the
-    // width the area currently gives its text.
-    m_edit.document()->documentLayout()->documentSize();
-}
 
 namespace {
 
@@ -25,6 +17,25 @@ bool Counts(const QTextBlock& block) {
 }
 
 } // namespace
+
+RichEditLines::RichEditLines(QTextEdit& edit)
+    : m_edit(edit) {
+    QObject::connect(edit.document(), &QTextDocument::contentsChanged, &edit, [this] { m_cachedBlock = -1; });
+}
+
+void RichEditLines::EnsureLayout() const {
+    // Qt lays documents out lazily; asking for the size finishes the layout at the
+    // width the area currently gives its text.
+    m_edit.document()->documentLayout()->documentSize();
+}
+
+const QString& RichEditLines::TextOf(const QTextBlock& block) const {
+    if (m_cachedBlock != block.blockNumber()) {
+        m_cachedText = block.text();
+        m_cachedBlock = block.blockNumber();
+    }
+    return m_cachedText;
+}
 
 int RichEditLines::Count() const {
     EnsureLayout();
@@ -42,12 +53,7 @@ QString RichEditLines::Strings(int index) const {
         const QTextLayout* layout = block.layout();
         if (index < layout->lineCount()) {
             const QTextLine line = layout->lineAt(index);
-            // Only the line's characters: block.text() would copy the whole paragraph.
-            QTextCursor cursor(block);
-            cursor.setPosition(block.position() + line.textStart());
-            cursor.setPosition(block.position() + line.textStart() + line.textLength(),
-                               QTextCursor::KeepAnchor);
-            return cursor.selectedText();
+            return TextOf(block).mid(line.textStart(), line.textLength());
         }
         index -= layout->lineCount();
     }
@@ -59,21 +65,24 @@ void RichEditLines::Clear() {
 }
 
 void RichEditLines::Add(const QString& line) {
-    const bool batched = !m_updateCursor.isNull();
-    QTextCursor cursor = batched ? m_updateCursor : QTextCursor(m_edit.document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(line, QTextCharFormat());
-    cursor.insertBlock();
+    m_pending += line;
+    m_pending += QChar::ParagraphSeparator;
+    if (!m_updating)
+        EndUpdate();
 }
 
 void RichEditLines::BeginUpdate() {
-    m_updateCursor = QTextCursor(m_edit.document());
-    m_updateCursor.beginEditBlock();
+    m_updating = true;
 }
 
 void RichEditLines::EndUpdate() {
-    m_updateCursor.endEditBlock();
-    m_updateCursor = QTextCursor();
+    m_updating = false;
+    if (m_pending.isEmpty())
+        return;
+    QTextCursor cursor(m_edit.document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(m_pending, QTextCharFormat());
+    m_pending.clear();
 }
 
 } // namespace trikolan::platform

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QTextCursor>
 
+class QTextBlock;
 class QTextEdit;
 
 namespace trikolan::platform {
@@ -20,15 +20,23 @@ public:
     void Clear();
     void Add(const QString& line);
 
-    // Between the two, adds form one edit of the document: one relayout, one repaint.
+    // Lines added between the two go into the document in one edit, at EndUpdate: one
+    // relayout and one repaint instead of one for each line.
     void BeginUpdate();
     void EndUpdate();
 
 private:
     void EnsureLayout() const;
+    const QString& TextOf(const QTextBlock& block) const;
 
     QTextEdit& m_edit;
-    QTextCursor m_updateCursor;
+    bool m_updating = false;
+    QString m_pending;
+
+    // Reading a wrapped paragraph line by line asks for its text once per line; the last
+    // paragraph read is kept until the document changes.
+    mutable int m_cachedBlock = -1;
+    mutable QString m_cachedText;
 };
 
 } // namespace trikolan::platform

@@ -3,6 +3,7 @@
 #include "trikolan/MeasureText.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace trikolan {
@@ -12,6 +13,8 @@ struct RangeCase {
     const char* field;
     std::string text;
     bool warned;
+
+    friend void PrintTo(const RangeCase& c, std::ostream* out) { *out << c.field << " \"" << c.text << '"'; }
 };
 
 class Ranges : public testing::TestWithParam<RangeCase> {};

@@ -1,6 +1,7 @@
 #include "trikolan/MeasureText.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace trikolan {
@@ -9,6 +10,10 @@ namespace {
 struct Accepted {
     std::string text;
     std::int32_t value;
+
+    friend void PrintTo(const Accepted& accepted, std::ostream* out) {
+        *out << '"' << accepted.text.substr(0, 24) << "\" -> " << accepted.value;
+    }
 };
 
 class AcceptedText : public testing::TestWithParam<Accepted> {};

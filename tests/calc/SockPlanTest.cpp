@@ -4,6 +4,7 @@
 #include "trikolan/ToeTable.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace trikolan {
@@ -29,6 +30,8 @@ struct WorkedPlan {
     const char* name;
     Measures measures;
     SockPlan expected;
+
+    friend void PrintTo(const WorkedPlan& plan, std::ostream* out) { *out << plan.name; }
 };
 
 class WorkedPlans : public testing::TestWithParam<WorkedPlan> {};
@@ -109,6 +112,8 @@ struct FailingRun {
     Measures measures;
     std::string namedText;
     SockPlan planAfter;
+
+    friend void PrintTo(const FailingRun& run, std::ostream* out) { *out << run.name; }
 };
 
 class FailingRuns : public testing::TestWithParam<FailingRun> {};

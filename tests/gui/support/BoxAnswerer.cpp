@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <utility>
 
 BoxAnswerer::BoxAnswerer() {
     connect(&m_timer, &QTimer::timeout, this, &BoxAnswerer::Poll);
@@ -23,7 +24,8 @@ void BoxAnswerer::Poll() {
         m_current = box;
         m_firstSeen.start();
     }
-    if (m_firstSeen.elapsed() < 60)
+    const QRect settling = std::exchange(m_lastGeometry, box->frameGeometry());
+    if (m_firstSeen.elapsed() < 60 || settling != m_lastGeometry || !m_lastGeometry.contains(box->geometry()))
         return;
     Seen seen;
     seen.caption = box->windowTitle();
@@ -36,7 +38,9 @@ void BoxAnswerer::Poll() {
     const QPoint offset = box->frameGeometry().center() - box->screen()->geometry().center();
     seen.centredOnScreen = offset.manhattanLength() <= 40;
     if (!seen.centredOnScreen)
-        qWarning() << "box at" << box->frameGeometry() << "screen" << box->screen()->geometry();
+        qWarning() << "box at" << box->frameGeometry() << box->geometry() << box->windowHandle()->geometry()
+                   << "screen" << box->screen()->geometry() << "window manager"
+                   << qEnvironmentVariable("TRIKOLAN_WINDOW_MANAGER");
     seen.mainWindowBlocked = Form1 && QApplication::activeModalWidget() != Form1 && box->isModal();
     if (whileOpen)
         whileOpen();

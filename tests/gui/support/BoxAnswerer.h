@@ -37,4 +37,5 @@ private:
     QTimer m_timer;
     QPointer<QMessageBox> m_current;
     QElapsedTimer m_firstSeen;
+    QRect m_lastGeometry;
 };
