@@ -17,7 +17,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_seconds[run.run_name.str()] = run.GetAdjustedRealTime();
+                m_seconds[Key(run.run_name)] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -30,6 +30,11 @@ public:
     }
 
 private:
+    // The name and arguments, without the iteration or timing options a run was given.
+    static std::string Key(const benchmark::BenchmarkName& name) {
+        return name.args.empty() ? name.function_name : name.function_name + "/" + name.args;
+    }
+
     std::map<std::string, double> m_seconds;
 };
 

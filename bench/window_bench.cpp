@@ -31,13 +31,6 @@ std::unique_ptr<TForm1> ShownWindow() {
     return form;
 }
 
-QString AreaText(TForm1& form) {
-    QStringList lines;
-    for (int i = 0; i < form.RichEdit1->Lines().Count(); ++i)
-        lines << form.RichEdit1->Lines().Strings(i);
-    return lines.join('\n');
-}
-
 std::unique_ptr<QPrinter> PdfPrinter() {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
@@ -59,7 +52,7 @@ BENCHMARK(Calculate)->Unit(benchmark::kMicrosecond);
 void SetPlainTextBaseline(benchmark::State& state) {
     const auto form = ShownWindow();
     form->Button1->click();
-    const QString text = AreaText(*form);
+    const QString text = form->RichEdit1->toPlainText();
     for (auto _ : state) {
         form->RichEdit1->setPlainText(text);
         form->RichEdit1->viewport()->repaint();
@@ -114,6 +107,19 @@ void GrowthCalculate(benchmark::State& state) {
 }
 BENCHMARK(GrowthCalculate)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// Qt alone: the same text set at once on the same area, repainted.
+void GrowthSetPlainText(benchmark::State& state) {
+    const auto form = ShownWindow();
+    form->Edit1->setText(HugeMeasure(state));
+    form->Button1->click();
+    const QString text = form->RichEdit1->toPlainText();
+    for (auto _ : state) {
+        form->RichEdit1->setPlainText(text);
+        form->RichEdit1->viewport()->repaint();
+    }
+}
+BENCHMARK(GrowthSetPlainText)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 void GrowthRangeCheck(benchmark::State& state) {
     const auto form = ShownWindow();
     form->Edit1->setText(HugeMeasure(state));
@@ -147,6 +153,7 @@ int main(int argc, char** argv) {
                                           {{"Calculate", "SetPlainTextBaseline"},
                                            {"Print", "BareJobBaseline"},
                                            {"GrowthCalculate/1000000", "GrowthCalculate/100000"},
+                                           {"GrowthSetPlainText/1000000", "GrowthSetPlainText/100000"},
                                            {"GrowthRangeCheck/1000000", "GrowthRangeCheck/100000"},
                                            {"GrowthPrint/1000000", "GrowthPrint/100000"}});
 }
