@@ -1,18 +1,19 @@
 #include "Unit1.h"
 
+#include <QApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <array>
+
 #include "platform/EditField.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Printer.h"
 #include "platform/RichEdit.h"
 #include "trikolan/InputRules.h"
 #include "trikolan/Instructions.h"
-
-#include <QApplication>
-#include <QFrame>
-#include <QGroupBox>
-#include <QLabel>
-#include <QPushButton>
-#include <array>
 
 using trikolan::platform::EditField;
 using trikolan::platform::RichEdit;

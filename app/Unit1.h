@@ -1,9 +1,10 @@
 #pragma once
 
-#include "trikolan/SockPlan.h"
-
 #include <QWidget>
+
 #include <memory>
+
+#include "trikolan/SockPlan.h"
 
 class QFrame;
 class QGroupBox;

@@ -1,7 +1,7 @@
+#include <QApplication>
+
 #include "Unit1.h"
 #include "platform/Application.h"
-
-#include <QApplication>
 
 int main(int argc, char** argv) {
     // Qt reads options of its own from the command line; the program takes none.

@@ -1,9 +1,9 @@
+#include <string>
+#include <vector>
+
 #include "BenchRatio.h"
 #include "trikolan/Instructions.h"
 #include "trikolan/SockPlan.h"
-
-#include <string>
-#include <vector>
 
 namespace {
 

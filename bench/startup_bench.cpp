@@ -3,10 +3,6 @@
 // names, fonts, style and picture, none of the program's logic) and beside an empty window
 // of the same size. Each start is a process of its own: this program runs itself as the child.
 // Run on an X server: tests/support/with-x.sh build/default/bench/startup_bench
-#include "BenchRatio.h"
-#include "Unit1.h"
-#include "platform/Application.h"
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,10 +15,15 @@
 #include <QStyleFactory>
 #include <QTextEdit>
 #include <QTimer>
+
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+
+#include "BenchRatio.h"
+#include "Unit1.h"
+#include "platform/Application.h"
 
 namespace {
 

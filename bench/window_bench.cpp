@@ -1,6 +1,14 @@
 // "Berechnen", printing and the range check on a shown window, each beside a baseline of
 // Qt doing the bare equivalent on the same widgets; and how they grow with a huge pasted
 // field text. Run on an X server: tests/support/with-x.sh build/default/bench/window_bench
+#include <QApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <memory>
+
 #include "BenchRatio.h"
 #include "Unit1.h"
 #include "platform/Application.h"
@@ -8,13 +16,6 @@
 #include "platform/Printer.h"
 #include "platform/RichEdit.h"
 #include "trikolan/PageLayout.h"
-
-#include <QApplication>
-#include <QPainter>
-#include <QPrinter>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <memory>
 
 namespace {
 

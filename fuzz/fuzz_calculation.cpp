@@ -1,11 +1,11 @@
-#include "trikolan/Instructions.h"
-#include "trikolan/MeasureText.h"
-#include "trikolan/SockPlan.h"
-
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+
+#include "trikolan/Instructions.h"
+#include "trikolan/MeasureText.h"
+#include "trikolan/SockPlan.h"
 
 namespace {
 

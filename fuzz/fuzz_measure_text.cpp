@@ -1,8 +1,8 @@
-#include "trikolan/MeasureText.h"
-
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+
+#include "trikolan/MeasureText.h"
 
 // Every text either converts or fails with a message naming it; a value that converts
 // survives the round trip through its own number text.

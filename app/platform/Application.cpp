@@ -1,7 +1,5 @@
 #include "platform/Application.h"
 
-#include "platform/MessageBoxes.h"
-
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -9,6 +7,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTranslator>
+
+#include "platform/MessageBoxes.h"
 
 namespace trikolan::platform {
 

@@ -1,12 +1,13 @@
 #include "platform/EditField.h"
 
-#include "platform/MessageBoxes.h"
-
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTimer>
+
 #include <limits>
 #include <optional>
+
+#include "platform/MessageBoxes.h"
 
 namespace trikolan::platform {
 

@@ -1,14 +1,15 @@
 #include "platform/MessageBoxes.h"
 
-#include "trikolan/MeasureText.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+
 #include <utility>
+
+#include "trikolan/MeasureText.h"
 
 namespace trikolan::platform {
 

@@ -1,8 +1,5 @@
 #include "platform/Printer.h"
 
-#include "platform/RichEditLines.h"
-#include "trikolan/PageLayout.h"
-
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -11,6 +8,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include "platform/RichEditLines.h"
+#include "trikolan/PageLayout.h"
 
 namespace trikolan::platform {
 

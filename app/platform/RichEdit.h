@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/RichEditLines.h"
-
 #include <QTextEdit>
+
+#include "platform/RichEditLines.h"
 
 namespace trikolan::platform {
 

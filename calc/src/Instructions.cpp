@@ -1,8 +1,8 @@
 #include "trikolan/Instructions.h"
 
-#include "trikolan/MeasureText.h"
-
 #include <string>
+
+#include "trikolan/MeasureText.h"
 
 namespace trikolan {
 

@@ -1,10 +1,11 @@
 #include "trikolan/InputRules.h"
 
-#include "trikolan/MeasureText.h"
-
 #include <gtest/gtest.h>
+
 #include <ostream>
 #include <string>
+
+#include "trikolan/MeasureText.h"
 
 namespace trikolan {
 namespace {

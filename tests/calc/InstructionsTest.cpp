@@ -1,10 +1,11 @@
 #include "trikolan/Instructions.h"
 
-#include "trikolan/SockPlan.h"
-
 #include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
+
+#include "trikolan/SockPlan.h"
 
 namespace trikolan {
 namespace {

@@ -1,6 +1,7 @@
 #include "trikolan/MeasureText.h"
 
 #include <gtest/gtest.h>
+
 #include <ostream>
 #include <string>
 

@@ -1,11 +1,12 @@
 #include "trikolan/SockPlan.h"
 
-#include "trikolan/MeasureText.h"
-#include "trikolan/ToeTable.h"
-
 #include <gtest/gtest.h>
+
 #include <ostream>
 #include <string>
+
+#include "trikolan/MeasureText.h"
+#include "trikolan/ToeTable.h"
 
 namespace trikolan {
 namespace {

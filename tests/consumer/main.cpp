@@ -1,4 +1,5 @@
 #include <cstdio>
+
 #include <trikolan/Instructions.h>
 #include <trikolan/SockPlan.h>
 

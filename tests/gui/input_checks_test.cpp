@@ -1,11 +1,11 @@
-#include "BoxAnswerer.h"
-#include "Window.h"
-#include "platform/EditField.h"
-
 #include <QKeyEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+
+#include "BoxAnswerer.h"
+#include "Window.h"
+#include "platform/EditField.h"
 
 using trikolan::platform::EditField;
 

@@ -1,8 +1,8 @@
-#include "BoxAnswerer.h"
-#include "Window.h"
-
 #include <QPushButton>
 #include <QTest>
+
+#include "BoxAnswerer.h"
+#include "Window.h"
 
 // Run against a print system that has no printer at all.
 class NoPrinterTest : public QObject {

@@ -1,14 +1,15 @@
-#include "BoxAnswerer.h"
-#include "PrintSystem.h"
-#include "Window.h"
-
 #include <QComboBox>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+
 #include <functional>
+
+#include "BoxAnswerer.h"
+#include "PrintSystem.h"
+#include "Window.h"
 
 namespace {
 

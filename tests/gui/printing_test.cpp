@@ -1,13 +1,13 @@
-#include "PdfPages.h"
-#include "Window.h"
-#include "platform/EditField.h"
-#include "platform/Printer.h"
-
 #include <QDir>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "PdfPages.h"
+#include "Window.h"
+#include "platform/EditField.h"
+#include "platform/Printer.h"
 
 using trikolan::platform::Printer;
 

@@ -1,14 +1,14 @@
-#include "BoxAnswerer.h"
-#include "Window.h"
-#include "platform/EditField.h"
-#include "platform/Printer.h"
-
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "BoxAnswerer.h"
+#include "Window.h"
+#include "platform/EditField.h"
+#include "platform/Printer.h"
 
 using trikolan::platform::EditField;
 

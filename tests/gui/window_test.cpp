@@ -1,7 +1,3 @@
-#include "BoxAnswerer.h"
-#include "Window.h"
-#include "platform/EditField.h"
-
 #include <QAccessible>
 #include <QClipboard>
 #include <QDir>
@@ -11,6 +7,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+
+#include "BoxAnswerer.h"
+#include "Window.h"
+#include "platform/EditField.h"
 
 using trikolan::platform::EditField;
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "trikolan/SockPlan.h"
-
 #include <array>
 #include <functional>
 #include <string_view>
+
+#include "trikolan/SockPlan.h"
 
 // The knitting instructions for a finished plan: 41 lines of German text in UTF-8.
 namespace trikolan {

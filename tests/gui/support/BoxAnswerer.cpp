@@ -1,14 +1,15 @@
 #include "BoxAnswerer.h"
 
-#include "Unit1.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+
 #include <utility>
+
+#include "Unit1.h"
 
 BoxAnswerer::BoxAnswerer() {
     connect(&m_timer, &QTimer::timeout, this, &BoxAnswerer::Poll);

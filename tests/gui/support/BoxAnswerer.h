@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+
 #include <functional>
 
 // Answers message boxes as a user would: waits for the active modal box, notes what it

@@ -1,9 +1,10 @@
 #include "PdfPages.h"
 
-#include <cmath>
-#include <memory>
 #include <poppler-document.h>
 #include <poppler-page.h>
+
+#include <cmath>
+#include <memory>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "PrintSystem.h"
 
-#include "PdfPages.h"
-
 #include <QDebug>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryFile>
+
+#include "PdfPages.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+
 #include "Unit1.h"
 #include "platform/Application.h"
 #include "platform/RichEdit.h"
-
-#include <QApplication>
-#include <QTest>
-#include <memory>
 
 // A freshly started main window, shown and active, for each test.
 struct Window {
