@@ -70,6 +70,10 @@ std::string_view View(const QByteArray& bytes) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
@@ -183,11 +187,9 @@ void TForm1::SetUpCredits() {
 }
 
 void TForm1::SetUpTabOrder() {
-    const QWidget* order[] = {Edit3, Edit4, Edit5, Edit1, Edit2, RichEdit1, Button1, Button2, Button3};
+    QWidget* const order[] = {Edit3, Edit4, Edit5, Edit1, Edit2, RichEdit1, Button1, Button2, Button3};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
-    for (QWidget* box : {static_cast<QWidget*>(GroupBox1), static_cast<QWidget*>(GroupBox2)})
-        box->setFocusPolicy(Qt::NoFocus);
+        setTabOrder(order[i], order[i + 1]);
     // The first control in the tab order takes the focus when the window first activates.
     Edit3->setFocus(Qt::OtherFocusReason);
 }
@@ -209,9 +211,7 @@ void TForm1::WriteInstructions() {
 
     auto& lines = RichEdit1->Lines();
     lines.BeginUpdate();
-    trikolan::WriteInstructions(m_plan, echo, [&](std::string_view line) {
-        lines.Add(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
-    });
+    trikolan::WriteInstructions(m_plan, echo, [&](std::string_view line) { lines.Add(FromUtf8(line)); });
     lines.EndUpdate();
 
     RichEdit1->SetSelStart(0);
@@ -231,8 +231,7 @@ void TForm1::ValueCheck(QObject* Sender) {
     const QByteArray name = field->objectName().toUtf8();
     const QByteArray text = field->text().toUtf8();
     if (const auto warning = trikolan::RangeWarning(View(name), View(text))) {
-        trikolan::platform::ShowMessage(
-            QString::fromUtf8(warning->data(), static_cast<qsizetype>(warning->size())));
+        trikolan::platform::ShowMessage(FromUtf8(*warning));
         field->ReturnFocus();
     }
 }

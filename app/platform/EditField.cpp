@@ -1,11 +1,11 @@
 #include "platform/EditField.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTimer>
 
 #include <limits>
-#include <optional>
 
 #include "platform/MessageBoxes.h"
 
@@ -25,13 +25,11 @@ bool IsWindowActivation(Qt::FocusReason reason) {
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
-// The character a key types; editing keys, shortcuts and navigation type none.
-std::optional<QChar> TypedCharacter(const QKeyEvent& event) {
-    if (event.text().size() != 1 || event.key() == Qt::Key_Delete)
-        return std::nullopt;
-    if (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
-        return std::nullopt;
-    return event.text().front();
+// The characters a key types; editing keys, shortcuts and navigation type none.
+QString TypedText(const QKeyEvent& event) {
+    if (event.key() == Qt::Key_Delete || (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        return {};
+    return event.text();
 }
 
 } // namespace
@@ -41,14 +39,32 @@ EditField::EditField(const QString& text, QWidget* parent)
     setMaxLength(std::numeric_limits<int>::max());
 }
 
-void EditField::keyPressEvent(QKeyEvent* event) {
-    if (const auto typed = TypedCharacter(*event); typed && OnKeyPress) {
-        QChar key = *typed;
+QString EditField::Filtered(const QString& typed) {
+    QString passed;
+    for (const QChar character : typed) {
+        QChar key = character;
         RunHandler([&] { OnKeyPress(this, key); });
-        if (key.isNull())
-            return event->accept();
+        if (!key.isNull())
+            passed += key;
     }
+    return passed;
+}
+
+void EditField::keyPressEvent(QKeyEvent* event) {
+    const QString typed = TypedText(*event);
+    if (OnKeyPress && !typed.isEmpty() && Filtered(typed) != typed)
+        return event->accept();
     QLineEdit::keyPressEvent(event);
+}
+
+// Text composed by an input method arrives without key presses; it passes the same filter.
+void EditField::inputMethodEvent(QInputMethodEvent* event) {
+    if (!OnKeyPress || event->commitString().isEmpty())
+        return QLineEdit::inputMethodEvent(event);
+    QInputMethodEvent filtered(event->preeditString(), event->attributes());
+    filtered.setCommitString(Filtered(event->commitString()), event->replacementStart(),
+                             event->replacementLength());
+    QLineEdit::inputMethodEvent(&filtered);
 }
 
 void EditField::focusInEvent(QFocusEvent* event) {

@@ -26,10 +26,14 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // What of the typed characters OnKeyPress lets through.
+    QString Filtered(const QString& typed);
+
     Qt::FocusReason m_lastFocusOut = Qt::NoFocusReason;
 };
 

@@ -1,3 +1,4 @@
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QPushButton>
@@ -27,10 +28,11 @@ void Leave(EditField* field) {
 
 // Types each character as a key of its own; QTest's own typing knows only ASCII.
 void Type(QWidget* widget, const QString& text) {
-    for (const QChar character : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+    for (const char32_t codePoint : text.toUcs4()) {
+        const QString character = QString::fromUcs4(&codePoint, 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
         QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
         QApplication::sendEvent(widget, &release);
     }
 }
@@ -155,6 +157,17 @@ private slots:
         edit->clear();
         Type(edit, typed);
         QCOMPARE(edit->text(), result);
+    }
+
+    void textFromAnInputMethodIsFilteredAlike() {
+        Window window;
+        EditField* edit = window.form->Edit3;
+        edit->setFocus(Qt::TabFocusReason);
+        edit->clear();
+        QInputMethodEvent composed;
+        composed.setCommitString(QString::fromUtf8("4ä2"));
+        QApplication::sendEvent(edit, &composed);
+        QCOMPARE(edit->text(), "42");
     }
 
     void editingKeysKeepWorking() {

@@ -275,20 +275,28 @@ private slots:
 
     void closingTheWindowEndsTheProgramWithoutAQuestion_data() {
         QTest::addColumn<QStringList>("xdotoolCommand");
+        QTest::addColumn<bool>("toTheActiveWindow");
         // Button3's centre in the client area.
-        QTest::newRow("Ende") << QStringList{"mousemove", "--window", "%1", "360", "77", "click", "1"};
+        QTest::newRow("Ende") << QStringList{"mousemove", "--window", "%1", "360", "77", "click", "1"}
+                              << false;
         if (qEnvironmentVariableIsSet("TRIKOLAN_WINDOW_MANAGER"))
-            QTest::newRow("Alt+F4") << QStringList{"windowactivate", "--sync", "%1", "key", "alt+F4"};
+            QTest::newRow("Alt+F4") << QStringList{"key", "alt+F4"} << true;
     }
 
     void closingTheWindowEndsTheProgramWithoutAQuestion() {
         QFETCH(QStringList, xdotoolCommand);
+        QFETCH(bool, toTheActiveWindow);
         QProcess program;
         program.start(qEnvironmentVariable("TRIKOLAN_PROGRAM"), {});
         QVERIFY(program.waitForStarted());
         QString windowId;
         QTRY_VERIFY_WITH_TIMEOUT(!(windowId = WindowOf(program)).isEmpty(), 10000);
-        QTest::qWait(300);
+        // A window manager takes a moment to manage a new window before it can activate it.
+        const QStringList activate{"windowactivate", "--sync", windowId};
+        if (toTheActiveWindow)
+            QTRY_COMPARE_WITH_TIMEOUT(QProcess::execute("xdotool", activate), 0, 10000);
+        else
+            QTest::qWait(300);
         for (QString& word : xdotoolCommand)
             word = word.arg(windowId);
         QCOMPARE(QProcess::execute("xdotool", xdotoolCommand), 0);
