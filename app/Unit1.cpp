@@ -1,6 +1,5 @@
 #include "Unit1.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>

@@ -38,7 +38,6 @@ void SetUpApplication(QApplication& application) {
     // boxes' frame lines, raised bevels, buttons of the button face.
     if (QStyle* classic = QStyleFactory::create("Windows"))
         QApplication::setStyle(classic);
-    application.setQuitOnLastWindowClosed(true);
 }
 
 } // namespace trikolan::platform
