@@ -6,14 +6,19 @@
 #include <QPushButton>
 
 #include <array>
+#include <tuple>
 
+#include "Version.h"
 #include "platform/EditField.h"
+#include "platform/Fonts.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Printer.h"
 #include "platform/RichEdit.h"
 #include "trikolan/InputRules.h"
 #include "trikolan/Instructions.h"
+#include "trikolan/Measures.h"
 
+using trikolan::MeasureTable;
 using trikolan::platform::EditField;
 using trikolan::platform::RichEdit;
 using trikolan::platform::RunHandler;
@@ -22,23 +27,7 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-QFont FontOf(const QStringList& families, int pixelSize) {
-    QFont font;
-    font.setFamilies(families);
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
-// The named faces first; where fontconfig lacks them, faces with the same metrics.
-QFont WindowFont() {
-    return FontOf({"MS Sans Serif", "Liberation Sans"}, 11);
-}
-QFont InstructionsFont() {
-    return FontOf({"Courier New", "Liberation Mono"}, 11);
-}
-QFont CreditFont() {
-    return FontOf({"MS Serif", "Liberation Serif"}, 9);
-}
+const QString ProgramTitle = QStringLiteral("Trikolan %1").arg(trikolan::Version);
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint position) {
     auto* label = new QLabel(text, parent);
@@ -56,22 +45,33 @@ QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const QString& title,
     return box;
 }
 
-// The UTF-8 texts of the five fields, or the captions of their labels, in field order.
-template <typename Control>
-std::array<QByteArray, 5> Utf8Texts(const std::array<const Control*, 5>& controls) {
-    std::array<QByteArray, 5> texts;
-    for (std::size_t i = 0; i < controls.size(); ++i)
-        texts[i] = controls[i]->text().toUtf8();
-    return texts;
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 std::string_view View(const QByteArray& bytes) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+// The texts of the five fields, or the captions of their labels, in field order and in
+// UTF-8 as calc/ takes them; read once for the calculation and its echo.
+class Utf8Texts {
+public:
+    template <typename Control> explicit Utf8Texts(const std::array<const Control*, 5>& controls) {
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            m_texts[i] = controls[i]->text().toUtf8();
+    }
+
+    std::string_view operator[](std::size_t i) const { return View(m_texts[i]); }
+
+    trikolan::MeasureTexts Measures() const {
+        const Utf8Texts& t = *this;
+        return {t[0], t[1], t[2], t[3], t[4]};
+    }
+
+private:
+    std::array<QByteArray, 5> m_texts;
+};
 
 } // namespace
 
@@ -94,43 +94,42 @@ TForm1::~TForm1() = default;
 
 void TForm1::SetUpWindow() {
     setObjectName("Form1");
-    setWindowTitle("Trikolan 1.0");
+    setWindowTitle(ProgramTitle);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(651, 442);
     move(255, 175);
-    setFont(WindowFont());
+    setFont(trikolan::platform::WindowFont());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 }
 
-EditField* TForm1::MakeMeasureField(const QLabel* caption, const char* name, const QString& text,
-                                    QPoint position) {
-    auto* field = new EditField(text, caption->parentWidget());
-    field->setObjectName(name);
-    field->setGeometry(QRect(position, QSize(26, 21)));
+// The caption and field of one row of the measure table, the caption level with the text.
+std::pair<QLabel*, EditField*> TForm1::MakeMeasure(QGroupBox* group, std::size_t row, int top,
+                                                   int fieldLeft) {
+    const trikolan::Measure& measure = MeasureTable[row];
+    const QByteArray labelName = "Label" + QByteArray::number(row + 1);
+    auto* caption = MakeLabel(group, labelName.constData(), FromUtf8(measure.Caption), {10, top + 5});
+    auto* field = new EditField(FromUtf8(measure.DefaultText), group);
+    field->setObjectName(FromUtf8(measure.Field));
+    field->setGeometry(fieldLeft, top, 26, 21);
     field->setAccessibleName(caption->text());
     field->OnKeyPress = [this](QObject* sender, QChar& key) { InputCheck(sender, key); };
     field->OnExit = [this](QObject* sender) { ValueCheck(sender); };
-    return field;
+    return {caption, field};
 }
 
 void TForm1::SetUpFootGroup() {
     GroupBox2 = MakeGroupBox(this, "GroupBox2", "Fußmaße", {5, 5, 151, 86});
-    Label3 = MakeLabel(GroupBox2, "Label3", "Umfang am Spann", {10, 15});
-    Edit3 = MakeMeasureField(Label3, "Edit3", "28", {115, 10});
-    Label4 = MakeLabel(GroupBox2, "Label4", "Höhe Schaft", {10, 40});
-    Edit4 = MakeMeasureField(Label4, "Edit4", "15", {115, 35});
-    Label5 = MakeLabel(GroupBox2, "Label5", "Fußlänge komplett", {10, 65});
-    Edit5 = MakeMeasureField(Label5, "Edit5", "25", {115, 60});
+    std::tie(Label3, Edit3) = MakeMeasure(GroupBox2, 2, 10, 115);
+    std::tie(Label4, Edit4) = MakeMeasure(GroupBox2, 3, 35, 115);
+    std::tie(Label5, Edit5) = MakeMeasure(GroupBox2, 4, 60, 115);
 }
 
 void TForm1::SetUpYarnGroup() {
     GroupBox1 = MakeGroupBox(this, "GroupBox1", "Wolle", {165, 5, 136, 86});
-    Label1 = MakeLabel(GroupBox1, "Label1", "Maschen / 10cm", {10, 15});
-    Edit1 = MakeMeasureField(Label1, "Edit1", "22", {100, 10});
-    Label2 = MakeLabel(GroupBox1, "Label2", "Reihen / 10cm", {10, 40});
-    Edit2 = MakeMeasureField(Label2, "Edit2", "30", {100, 35});
+    std::tie(Label1, Edit1) = MakeMeasure(GroupBox1, 0, 10, 100);
+    std::tie(Label2, Edit2) = MakeMeasure(GroupBox1, 1, 35, 100);
 }
 
 QPushButton* TForm1::MakeButton(const char* name, const QString& text, int top,
@@ -157,7 +156,7 @@ void TForm1::SetUpTextArea() {
     RichEdit1->setObjectName("RichEdit1");
     RichEdit1->setAccessibleName("Anleitung");
     RichEdit1->setGeometry(5, 95, 641, 341);
-    RichEdit1->setFont(InstructionsFont());
+    RichEdit1->setFont(trikolan::platform::InstructionsFont());
 }
 
 void TForm1::SetUpPicture() {
@@ -177,11 +176,11 @@ void TForm1::SetUpPicture() {
 }
 
 void TForm1::SetUpCredits() {
-    Label6 = MakeLabel(this, "Label6", "Trikolan 1.0", {590, 5});
+    Label6 = MakeLabel(this, "Label6", ProgramTitle, {590, 5});
     Label7 = MakeLabel(this, "Label7", "Sockenrechner", {565, 25});
     Label8 = MakeLabel(this, "Label8", "von oben", {600, 40});
     Label9 = MakeLabel(this, "Label9", "frei für Handstrickerinnen", {530, 80});
-    Label9->setFont(CreditFont());
+    Label9->setFont(trikolan::platform::CreditFont());
     Label9->adjustSize();
 }
 
@@ -195,18 +194,18 @@ void TForm1::SetUpTabOrder() {
 
 void TForm1::Button1Click(QObject* /*Sender*/) {
     RichEdit1->Lines().Clear();
-    const auto texts = Utf8Texts<QLineEdit>({Edit1, Edit2, Edit3, Edit4, Edit5});
-    trikolan::Calculate(m_plan,
-                        {View(texts[0]), View(texts[1]), View(texts[2]), View(texts[3]), View(texts[4])});
-    WriteInstructions();
+    const Utf8Texts texts(std::array<const QLineEdit*, 5>{Edit1, Edit2, Edit3, Edit4, Edit5});
+    trikolan::Calculate(m_plan, texts.Measures());
+    WriteInstructions(texts.Measures());
 }
 
-void TForm1::WriteInstructions() {
-    const auto captions = Utf8Texts<QLabel>({Label1, Label2, Label3, Label4, Label5});
-    const auto texts = Utf8Texts<QLineEdit>({Edit1, Edit2, Edit3, Edit4, Edit5});
-    trikolan::MeasureEcho echo;
-    for (std::size_t i = 0; i < echo.size(); ++i)
-        echo[i] = {View(captions[i]), View(texts[i])};
+void TForm1::WriteInstructions(const trikolan::MeasureTexts& texts) {
+    const Utf8Texts captions(std::array<const QLabel*, 5>{Label1, Label2, Label3, Label4, Label5});
+    const trikolan::MeasureEcho echo{{{captions[0], texts.Edit1},
+                                      {captions[1], texts.Edit2},
+                                      {captions[2], texts.Edit3},
+                                      {captions[3], texts.Edit4},
+                                      {captions[4], texts.Edit5}}};
 
     auto& lines = RichEdit1->Lines();
     lines.BeginUpdate();
@@ -218,15 +217,14 @@ void TForm1::WriteInstructions() {
     RichEdit1->ScrollCaret();
 }
 
-void TForm1::InputCheck(QObject* Sender, QChar& Key) {
-    if (qobject_cast<QLineEdit*>(Sender) && !trikolan::AcceptsTypedCharacter(Key.unicode()))
+void TForm1::InputCheck(QObject* /*Sender*/, QChar& Key) {
+    if (!trikolan::AcceptsTypedCharacter(Key.unicode()))
         Key = QChar::Null;
 }
 
 void TForm1::ValueCheck(QObject* Sender) {
-    auto* field = qobject_cast<EditField*>(Sender);
-    if (!field)
-        return;
+    // Only the measure fields raise it.
+    auto* field = static_cast<EditField*>(Sender);
     const QByteArray name = field->objectName().toUtf8();
     const QByteArray text = field->text().toUtf8();
     if (const auto warning = trikolan::RangeWarning(View(name), View(text))) {

@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
+#include <cstddef>
 #include <memory>
+#include <utility>
 
 #include "trikolan/SockPlan.h"
 
@@ -70,12 +72,12 @@ private:
     void SetUpPicture();
     void SetUpCredits();
     void SetUpTabOrder();
-    trikolan::platform::EditField* MakeMeasureField(const QLabel* caption, const char* name,
-                                                    const QString& text, QPoint position);
+    std::pair<QLabel*, trikolan::platform::EditField*> MakeMeasure(QGroupBox* group, std::size_t row, int top,
+                                                                   int fieldLeft);
     QPushButton* MakeButton(const char* name, const QString& text, int top,
                             void (TForm1::*handler)(QObject*));
 
-    void WriteInstructions();
+    void WriteInstructions(const trikolan::MeasureTexts& texts);
 
     trikolan::SockPlan m_plan;
     std::unique_ptr<trikolan::platform::Printer> m_printer;

@@ -3,16 +3,12 @@
 
 #include "BenchRatio.h"
 #include "trikolan/Instructions.h"
+#include "trikolan/Measures.h"
 #include "trikolan/SockPlan.h"
 
 namespace {
 
-const trikolan::MeasureTexts Defaults{"22", "30", "28", "15", "25"};
-const trikolan::MeasureEcho Echo{{{"Maschen / 10cm", Defaults.Edit1},
-                                  {"Reihen / 10cm", Defaults.Edit2},
-                                  {"Umfang am Spann", Defaults.Edit3},
-                                  {"Höhe Schaft", Defaults.Edit4},
-                                  {"Fußlänge komplett", Defaults.Edit5}}};
+constexpr trikolan::MeasureEcho Echo = trikolan::EchoOf(trikolan::DefaultTexts);
 
 // The sink both benchmarks write into: a list of lines that keeps its storage.
 struct LineList {
@@ -34,7 +30,7 @@ void CalculateAndWrite(benchmark::State& state) {
     const trikolan::LineSink sink = [&](std::string_view line) { list.Add(line); };
     for (auto _ : state) {
         list.count = 0;
-        trikolan::Calculate(plan, Defaults);
+        trikolan::Calculate(plan, trikolan::DefaultTexts);
         trikolan::WriteInstructions(plan, Echo, sink);
         benchmark::DoNotOptimize(list.lines.data());
     }
@@ -44,7 +40,7 @@ BENCHMARK(CalculateAndWrite);
 void AppendFinishedLines(benchmark::State& state) {
     std::vector<std::string> finished;
     trikolan::SockPlan plan;
-    trikolan::Calculate(plan, Defaults);
+    trikolan::Calculate(plan, trikolan::DefaultTexts);
     trikolan::WriteInstructions(plan, Echo, [&](std::string_view line) { finished.emplace_back(line); });
 
     LineList list;

@@ -3,6 +3,7 @@
 // names, fonts, style and picture, none of the program's logic) and beside an empty window
 // of the same size. Each start is a process of its own: this program runs itself as the child.
 // Run on an X server: tests/support/with-x.sh build/default/bench/startup_bench
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,16 +25,20 @@
 #include "BenchRatio.h"
 #include "Unit1.h"
 #include "platform/Application.h"
+#include "platform/Fonts.h"
+#include "trikolan/Measures.h"
 
 namespace {
 
 // --- the child: shows one kind of window and reports once it has been painted ---
 
-QFont Font(const QStringList& families, int pixels) {
-    QFont font;
-    font.setFamilies(families);
-    font.setPixelSize(pixels);
-    return font;
+using trikolan::MeasureTable;
+using trikolan::platform::CreditFont;
+using trikolan::platform::InstructionsFont;
+using trikolan::platform::WindowFont;
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 void PlainLabel(QWidget* parent, const QString& text, int x, int y) {
@@ -42,9 +47,11 @@ void PlainLabel(QWidget* parent, const QString& text, int x, int y) {
     label->adjustSize();
 }
 
-void PlainField(QWidget* parent, const QString& text, const QString& caption, int x, int y) {
-    auto* field = new QLineEdit(text, parent);
-    field->setGeometry(x, y, 26, 21);
+void PlainMeasure(QWidget* parent, std::size_t row, int top, int fieldLeft) {
+    const QString caption = Text(MeasureTable[row].Caption);
+    PlainLabel(parent, caption, 10, top + 5);
+    auto* field = new QLineEdit(Text(MeasureTable[row].DefaultText), parent);
+    field->setGeometry(fieldLeft, top, 26, 21);
     field->setAccessibleName(caption);
 }
 
@@ -53,24 +60,19 @@ std::unique_ptr<QWidget> PlainWindow() {
     auto window = std::make_unique<QWidget>();
     window->setWindowTitle("Trikolan 1.0");
     window->setFixedSize(651, 442);
-    window->setFont(Font({"MS Sans Serif", "Liberation Sans"}, 11));
+    window->setFont(WindowFont());
     auto* foot = new QGroupBox("Fußmaße", window.get());
     foot->setGeometry(5, 5, 151, 86);
-    PlainLabel(foot, "Umfang am Spann", 10, 15);
-    PlainField(foot, "28", "Umfang am Spann", 115, 10);
-    PlainLabel(foot, "Höhe Schaft", 10, 40);
-    PlainField(foot, "15", "Höhe Schaft", 115, 35);
-    PlainLabel(foot, "Fußlänge komplett", 10, 65);
-    PlainField(foot, "25", "Fußlänge komplett", 115, 60);
+    PlainMeasure(foot, 2, 10, 115);
+    PlainMeasure(foot, 3, 35, 115);
+    PlainMeasure(foot, 4, 60, 115);
     auto* yarn = new QGroupBox("Wolle", window.get());
     yarn->setGeometry(165, 5, 136, 86);
-    PlainLabel(yarn, "Maschen / 10cm", 10, 15);
-    PlainField(yarn, "22", "Maschen / 10cm", 100, 10);
-    PlainLabel(yarn, "Reihen / 10cm", 10, 40);
-    PlainField(yarn, "30", "Reihen / 10cm", 100, 35);
+    PlainMeasure(yarn, 0, 10, 100);
+    PlainMeasure(yarn, 1, 35, 100);
     auto* text = new QTextEdit(window.get());
     text->setGeometry(5, 95, 641, 341);
-    text->setFont(Font({"Courier New", "Liberation Mono"}, 11));
+    text->setFont(InstructionsFont());
     text->setReadOnly(true);
     int top = 5;
     for (const char* caption : {"Berechnen", "Drucken", "Ende"}) {
@@ -89,10 +91,66 @@ std::unique_ptr<QWidget> PlainWindow() {
     PlainLabel(window.get(), "Sockenrechner", 565, 25);
     PlainLabel(window.get(), "von oben", 600, 40);
     auto* credit = new QLabel("frei für Handstrickerinnen", window.get());
-    credit->setFont(Font({"MS Serif", "Liberation Serif"}, 9));
+    credit->setFont(CreditFont());
     credit->move(530, 80);
     credit->adjustSize();
     return window;
+}
+
+// The Qt class a control is, or is made from.
+const char* QtKind(const QWidget& control) {
+    const QMetaObject* kind = control.metaObject();
+    while (kind->superClass() && kind->className()[0] != 'Q')
+        kind = kind->superClass();
+    return kind->className();
+}
+
+// The controls of a window as the user sees them: kind, place, size and text, group box
+// contents included, in a stable order.
+QStringList Controls(const QWidget& parent) {
+    QStringList controls;
+    for (const QWidget* child : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QString text;
+        if (const auto* label = qobject_cast<const QLabel*>(child))
+            text = label->text();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(child))
+            text = button->text();
+        else if (const auto* field = qobject_cast<const QLineEdit*>(child))
+            text = field->text();
+        else if (const auto* group = qobject_cast<const QGroupBox*>(child))
+            text = group->title();
+        const QRect r = child->geometry();
+        controls << QStringLiteral("%1 %2,%3 %4x%5 '%6'")
+                        .arg(QtKind(*child))
+                        .arg(r.x())
+                        .arg(r.y())
+                        .arg(r.width())
+                        .arg(r.height())
+                        .arg(text);
+        if (qobject_cast<const QGroupBox*>(child))
+            controls << Controls(*child);
+    }
+    controls.sort();
+    return controls;
+}
+
+// The baseline is only fair while it builds what the program builds.
+int CheckBaseline(QApplication& application) {
+    trikolan::platform::SetUpApplication(application);
+    const TForm1 program;
+    const auto plain = PlainWindow();
+    QStringList programControls = Controls(program);
+    QStringList plainControls = Controls(*plain);
+    if (programControls == plainControls && program.size() == plain->size())
+        return 0;
+    std::fprintf(stderr, "the plain window no longer matches the program's:\n");
+    for (const QString& control : programControls)
+        if (!plainControls.contains(control))
+            std::fprintf(stderr, "  program only: %s\n", qPrintable(control));
+    for (const QString& control : plainControls)
+        if (!programControls.contains(control))
+            std::fprintf(stderr, "  plain only:   %s\n", qPrintable(control));
+    return 1;
 }
 
 long PeakKilobytes() {
@@ -128,6 +186,8 @@ int RunChild(const std::string& kind, char* program) {
     int argc = 1;
     char* argv[] = {program, nullptr};
     QApplication application(argc, argv);
+    if (kind == "check")
+        return CheckBaseline(application);
     std::unique_ptr<QWidget> window;
     if (kind == "program") {
         trikolan::platform::SetUpApplication(application);
@@ -179,6 +239,8 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--child")
         return RunChild(argv[2], argv[0]);
     s_self = argv[0];
+    if (QProcess::execute(QString::fromStdString(s_self), {"--child", "check"}) != 0)
+        return 1;
     for (const char* kind : {"program", "plain", "empty"})
         benchmark::RegisterBenchmark((std::string("Startup/") + kind).c_str(), Startup, std::string(kind))
             ->UseManualTime()

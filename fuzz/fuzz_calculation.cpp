@@ -5,6 +5,7 @@
 
 #include "trikolan/Instructions.h"
 #include "trikolan/MeasureText.h"
+#include "trikolan/Measures.h"
 #include "trikolan/SockPlan.h"
 
 namespace {
@@ -26,19 +27,15 @@ std::array<std::string_view, 5> SplitTexts(std::string_view input) {
 // always writes the 41 lines.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto texts = SplitTexts(std::string_view(reinterpret_cast<const char*>(data), size));
+    const trikolan::MeasureTexts measures{texts[0], texts[1], texts[2], texts[3], texts[4]};
     trikolan::SockPlan plan;
     try {
-        trikolan::Calculate(plan, {texts[0], texts[1], texts[2], texts[3], texts[4]});
+        trikolan::Calculate(plan, measures);
     } catch (const trikolan::ConversionError&) {
         return 0;
     }
-    const trikolan::MeasureEcho echo{{{"Maschen / 10cm", texts[0]},
-                                      {"Reihen / 10cm", texts[1]},
-                                      {"Umfang am Spann", texts[2]},
-                                      {"Höhe Schaft", texts[3]},
-                                      {"Fußlänge komplett", texts[4]}}};
     int lines = 0;
-    trikolan::WriteInstructions(plan, echo, [&](std::string_view) { ++lines; });
+    trikolan::WriteInstructions(plan, trikolan::EchoOf(measures), [&](std::string_view) { ++lines; });
     if (lines != trikolan::InstructionLineCount)
         std::abort();
     return 0;

@@ -8,6 +8,7 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
+#include "Version.h"
 #include "platform/MessageBoxes.h"
 
 namespace trikolan::platform {
@@ -31,7 +32,7 @@ void SetUpApplication(QApplication& application) {
     SpeakGerman(application);
     // The name, not the display name: Qt would append a display name to every window title.
     QApplication::setApplicationName(ApplicationTitle);
-    QApplication::setApplicationVersion("1.0");
+    QApplication::setApplicationVersion(Version);
     QApplication::setDesktopFileName("de.trikolan.Trikolan");
     QApplication::setWindowIcon(QIcon(":/images/trikolan.png"));
     // The window is laid out to the pixel for the classic look: captions on the group

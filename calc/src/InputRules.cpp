@@ -1,16 +1,17 @@
 #include "trikolan/InputRules.h"
 
 #include "trikolan/MeasureText.h"
+#include "trikolan/Measures.h"
 
 namespace trikolan {
 
 std::optional<std::string_view> RangeWarning(std::string_view field, std::string_view text) {
-    for (const MeasureRange& range : RangeTable) {
-        if (range.Field != field)
+    for (const Measure& measure : MeasureTable) {
+        if (measure.Field != field)
             continue;
         const std::int32_t value = ParseMeasure(text);
-        if (value < range.Lowest || value > range.Highest)
-            return range.Warning;
+        if (value < measure.Lowest || value > measure.Highest)
+            return measure.Warning;
         return std::nullopt;
     }
     return std::nullopt;

@@ -4,7 +4,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "BoxAnswerer.h"
+#include "ModalAnswerer.h"
+#include "Patience.h"
 #include "Window.h"
 #include "platform/EditField.h"
 
@@ -39,11 +40,10 @@ void Type(QWidget* widget, const QString& text) {
 
 } // namespace
 
-class InputChecksTest : public QObject {
+class InputChecksTest : public GuiTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { SetUpTestApplication(); }
 
     void leavingAFieldChecksItsRange_data() {
         QTest::addColumn<QString>("field");
@@ -87,18 +87,18 @@ private slots:
         edit->setText(text);
         edit->setFocus(Qt::TabFocusReason);
 
-        BoxAnswerer answerer;
+        ModalAnswerer answerer;
         QWidget* focusWhileOpen = nullptr;
-        answerer.whileOpen = [&] { focusWhileOpen = QApplication::focusWidget(); };
+        answerer.whileOpen = [&](QWidget&) { focusWhileOpen = QApplication::focusWidget(); };
         Leave(edit);
         if (warning.isEmpty()) {
-            QTest::qWait(50);
+            QVERIFY(Settled());
             QVERIFY(answerer.boxes.isEmpty());
             QCOMPARE(QApplication::focusWidget(), Next(*window.form, edit));
             return;
         }
         QCOMPARE(answerer.boxes.size(), 1);
-        const BoxAnswerer::Seen& box = answerer.boxes.front();
+        const ModalAnswerer::Seen& box = answerer.boxes.front();
         QCOMPARE(box.caption, "Trikolan");
         QCOMPARE(box.text, warning);
         QCOMPARE(box.icon, QMessageBox::NoIcon);
@@ -106,10 +106,10 @@ private slots:
         QVERIFY(box.okIsDefaultAndEscape);
         QVERIFY(box.centredOnScreen);
         QVERIFY(focusWhileOpen != edit); // the box comes first, then the focus comes back
-        QTRY_COMPARE(QApplication::focusWidget(), edit);
+        TRY_COMPARE(QApplication::focusWidget(), edit);
         QCOMPARE(edit->selectedText(), text);
         QCOMPARE(edit->text(), text);
-        QTest::qWait(50);
+        QVERIFY(Settled());
         QCOMPARE(answerer.boxes.size(), 1);
     }
 
@@ -125,13 +125,13 @@ private slots:
         Window window;
         window.form->Edit1->setText(text);
         window.form->Edit1->setFocus(Qt::TabFocusReason);
-        BoxAnswerer answerer;
+        ModalAnswerer answerer;
         Leave(window.form->Edit1);
         QCOMPARE(answerer.boxes.size(), 1);
         QCOMPARE(answerer.boxes.front().text, "'" + text + "' ist kein gültiger Integerwert.");
         QCOMPARE(answerer.boxes.front().icon, QMessageBox::Critical);
-        QTest::qWait(50);
-        QTRY_COMPARE(QApplication::focusWidget(), window.form->Edit2);
+        QVERIFY(Settled());
+        QCOMPARE(QApplication::focusWidget(), window.form->Edit2);
         QCOMPARE(window.form->Edit1->text(), text);
     }
 
@@ -210,7 +210,7 @@ private slots:
     void entryWithoutTheMouseSelectsTheWholeText() {
         Window window;
         TForm1& form = *window.form;
-        QTRY_COMPARE(QApplication::focusWidget(), form.Edit3);
+        TRY_COMPARE(QApplication::focusWidget(), form.Edit3);
         QCOMPARE(form.Edit3->selectedText(), "28");
         QTest::keyClick(form.Edit3, Qt::Key_Tab);
         QCOMPARE(form.Edit4->selectedText(), "15");
@@ -227,11 +227,11 @@ private slots:
         TForm1& form = *window.form;
         form.Edit1->setText("9");
         form.Edit1->setFocus(Qt::TabFocusReason);
-        BoxAnswerer answerer;
+        ModalAnswerer answerer;
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QCOMPARE(answerer.boxes.size(), 1);
         QCOMPARE(answerer.boxes.front().text, "Was is denn das für ne Eingabe ... (10 bis 40, bitte)");
-        QTRY_COMPARE(QApplication::focusWidget(), form.Edit1);
+        TRY_COMPARE(QApplication::focusWidget(), form.Edit1);
         QCOMPARE(form.RichEdit1->Lines().Count(), 0);
         QVERIFY(!form.Button1->isDown());
 
@@ -247,12 +247,12 @@ private slots:
         TForm1& form = *window.form;
         form.Edit1->clear();
         form.Edit1->setFocus(Qt::TabFocusReason);
-        BoxAnswerer answerer;
+        ModalAnswerer answerer;
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QCOMPARE(answerer.boxes.size(), 1);
         QCOMPARE(answerer.boxes.front().text, "'' ist kein gültiger Integerwert.");
         QVERIFY(!form.Button1->isDown());
-        QTest::qWait(50);
+        QVERIFY(Settled());
         QCOMPARE(answerer.boxes.size(), 1);
 
         // The focus stayed on the button; the next click runs the calculation, which fails alike.
@@ -267,15 +267,16 @@ private slots:
         TForm1& form = *window.form;
         form.Edit2->setText("99");
         form.Edit2->setFocus(Qt::TabFocusReason);
-        BoxAnswerer answerer;
+        ModalAnswerer answerer;
         const QPoint centre = form.Button1->mapToGlobal(form.Button1->rect().center());
         QCOMPARE(QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(centre.x()),
                                                QString::number(centre.y()), "mousedown", "1"}),
                  0);
-        QTRY_COMPARE(answerer.boxes.size(), 1);
+        TRY_COMPARE(answerer.boxes.size(), 1);
         QCOMPARE(QProcess::execute("xdotool", {"mouseup", "1"}), 0);
-        QTRY_COMPARE(QApplication::focusWidget(), form.Edit2);
-        QTest::qWait(100);
+        TRY_COMPARE(QApplication::focusWidget(), form.Edit2);
+        TRY_COMPARE(QGuiApplication::mouseButtons(), Qt::NoButton); // the release has arrived
+        QVERIFY(Settled());
         QCOMPARE(form.RichEdit1->Lines().Count(), 0);
         QVERIFY(!form.Button1->isDown());
         QCOMPARE(answerer.boxes.size(), 1);
@@ -287,18 +288,18 @@ private slots:
         form.Edit1->setText("9");
         form.Edit2->setText("99");
         form.Edit1->setFocus(Qt::TabFocusReason);
-        BoxAnswerer answerer;
+        ModalAnswerer answerer;
         Leave(form.Edit1);
-        QTRY_COMPARE(QApplication::focusWidget(), form.Edit1);
-        QTest::qWait(100);
+        TRY_COMPARE(QApplication::focusWidget(), form.Edit1);
+        QVERIFY(Settled());
         QCOMPARE(answerer.boxes.size(), 1);
         QCOMPARE(answerer.boxes.front().text, "Was is denn das für ne Eingabe ... (10 bis 40, bitte)");
 
         // Clicking into the other field out of range also warns about the field left only.
         QTest::mouseClick(form.Edit2, Qt::LeftButton);
-        QTRY_COMPARE(answerer.boxes.size(), 2);
-        QTRY_COMPARE(QApplication::focusWidget(), form.Edit1);
-        QTest::qWait(100);
+        TRY_COMPARE(answerer.boxes.size(), 2);
+        TRY_COMPARE(QApplication::focusWidget(), form.Edit1);
+        QVERIFY(Settled());
         QCOMPARE(answerer.boxes.size(), 2);
     }
 
@@ -307,16 +308,16 @@ private slots:
         TForm1& form = *window.form;
         form.Edit1->setText("9");
         form.Edit1->setFocus(Qt::TabFocusReason);
-        BoxAnswerer answerer;
+        ModalAnswerer answerer;
         QWidget other;
         other.setWindowTitle("another program");
         other.resize(200, 100);
         other.show();
         other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(QTest::qWaitForWindowActive(&other, Patience()));
         form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowActive(&form, Patience()));
+        QVERIFY(Settled());
         QVERIFY(answerer.boxes.isEmpty());
         QCOMPARE(QApplication::focusWidget(), form.Edit1);
     }

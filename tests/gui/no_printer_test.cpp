@@ -1,20 +1,19 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "BoxAnswerer.h"
+#include "ModalAnswerer.h"
 #include "Window.h"
 
 // Run against a print system that has no printer at all.
-class NoPrinterTest : public QObject {
+class NoPrinterTest : public GuiTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { SetUpTestApplication(); }
 
     void programStartsAndPrintingReportsTheMissingPrinter() {
         Window window;
         window.form->Button1->click();
-        BoxAnswerer answerer;
+        ModalAnswerer answerer;
         QTest::mouseClick(window.form->Button2, Qt::LeftButton);
         QCOMPARE(answerer.boxes.size(), 1);
         QCOMPARE(answerer.boxes[0].text, "Zur Zeit ist kein Standard-Drucker gewählt.");

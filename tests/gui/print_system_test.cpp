@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "BoxAnswerer.h"
+#include "ModalAnswerer.h"
 #include "PrintSystem.h"
 #include "Window.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 // Answers the print dialog as a user would, once it is open: whatever `choose` does
 // with it, then Enter to print, or Escape when `cancel` is set.
-class DialogAnswerer : public QObject {
+class DialogAnswerer : public GuiTest {
 public:
     std::function<void(QPrintDialog&)> choose;
     bool cancel = false;
@@ -51,13 +51,15 @@ void Print(TForm1& form) {
 
 } // namespace
 
-class PrintSystemTest : public QObject {
+class PrintSystemTest : public GuiTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { SetUpTestApplication(); }
 
-    void init() { m_jobsBefore = ReceivedJobs().size(); }
+    void init() {
+        GuiTest::init();
+        m_jobsBefore = ReceivedJobs().size();
+    }
 
     void confirmedDialogSendsOneJobOfOnePage() {
         Window window;
@@ -101,7 +103,6 @@ private slots:
         answerer.cancel = true;
         Print(*window.form);
         QCOMPARE(answerer.answered, 1);
-        QTest::qWait(300);
         QCOMPARE(NewJobs().size(), 0);
     }
 

@@ -31,12 +31,12 @@ QString Collapsed(QString line) {
 
 } // namespace
 
-class PrintingTest : public QObject {
+class PrintingTest : public GuiTest {
     Q_OBJECT
 
 private slots:
     void initTestCase() {
-        SetUpTestApplication();
+        GuiTest::initTestCase();
         QVERIFY(m_folder.isValid());
     }
 

@@ -5,7 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "BoxAnswerer.h"
+#include "ModalAnswerer.h"
+#include "Patience.h"
 #include "Window.h"
 #include "platform/EditField.h"
 #include "platform/Printer.h"
@@ -14,8 +15,20 @@ using trikolan::platform::EditField;
 
 namespace {
 
-// Two seconds for the optimised program; sanitizer builds are given more by their preset.
-const qint64 PatienceMs = 2000 * qEnvironmentVariable("TRIKOLAN_SLOWDOWN", "1").toLongLong();
+// How long a step took, for a hang detector under the shared patience; the benchmarks
+// measure how the time grows with the text.
+template <typename Step> qint64 MillisecondsOf(Step&& step) {
+    QElapsedTimer clock;
+    clock.start();
+    step();
+    return clock.elapsed();
+}
+
+#define VERIFY_DOES_NOT_HANG(step)                                                                           \
+    do {                                                                                                     \
+        const qint64 took = MillisecondsOf([&] { step; });                                                   \
+        QVERIFY2(took < Patience(), qPrintable(QString("%1 hung for %2 ms").arg(#step).arg(took)));          \
+    } while (false)
 
 // The box names the text; of a very long one it shows the beginning and the end.
 QString Message(const QString& text) {
@@ -26,12 +39,12 @@ QString Message(const QString& text) {
 } // namespace
 
 // Whatever a user pastes into a field, the program neither falls over nor stalls.
-class RobustnessTest : public QObject {
+class RobustnessTest : public GuiTest {
     Q_OBJECT
 
 private slots:
     void initTestCase() {
-        SetUpTestApplication();
+        GuiTest::initTestCase();
         QVERIFY(m_folder.isValid());
     }
 
@@ -66,17 +79,14 @@ private slots:
         TForm1& form = *window.form;
         EditField* edit = form.findChild<EditField*>(field);
         edit->setText(text);
-        BoxAnswerer answerer;
-        QElapsedTimer clock;
+        ModalAnswerer answerer;
 
-        clock.start();
-        form.Button1->click();
-        QVERIFY2(clock.elapsed() < PatienceMs, qPrintable(QString::number(clock.elapsed())));
+        VERIFY_DOES_NOT_HANG(form.Button1->click());
         if (converts) {
             QVERIFY(answerer.boxes.isEmpty());
             QCOMPARE(form.RichEdit1->Lines().Count() >= 41, true);
             // The echo line, wrapped into display lines, holds the text exactly.
-            const auto* caption = form.findChild<QLabel*>(QString(field).replace("Edit", "Label"));
+            const auto* caption = form.findChild<QLabel*>("Label" + field.mid(4));
             QVERIFY(window.Lines().join(QString()).contains(caption->text() + " -> " + text));
         } else {
             QCOMPARE(answerer.boxes.size(), 1);
@@ -85,12 +95,10 @@ private slots:
         }
 
         // Leaving the field runs its check, which converts the same text once more.
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(QTest::qWaitForWindowActive(&form, Patience()));
         edit->setFocus(Qt::TabFocusReason);
         const qsizetype boxesBefore = answerer.boxes.size();
-        clock.start();
-        QTest::keyClick(edit, Qt::Key_Tab);
-        QVERIFY2(clock.elapsed() < PatienceMs, qPrintable(QString::number(clock.elapsed())));
+        VERIFY_DOES_NOT_HANG(QTest::keyClick(edit, Qt::Key_Tab));
         if (!converts) {
             QCOMPARE(answerer.boxes.size(), boxesBefore + 1);
             QCOMPARE(answerer.boxes.back().text, Message(text));
@@ -102,9 +110,7 @@ private slots:
             pdf->setOutputFormat(QPrinter::PdfFormat);
             pdf->setOutputFileName(m_folder.filePath("robust.pdf"));
             trikolan::platform::Printer printer(std::move(pdf));
-            clock.start();
-            printer.PrintLines(form.RichEdit1->Lines(), form.RichEdit1->font());
-            QVERIFY2(clock.elapsed() < PatienceMs, qPrintable(QString::number(clock.elapsed())));
+            VERIFY_DOES_NOT_HANG(printer.PrintLines(form.RichEdit1->Lines(), form.RichEdit1->font()));
         }
     }
 

@@ -8,7 +8,8 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "BoxAnswerer.h"
+#include "ModalAnswerer.h"
+#include "Patience.h"
 #include "Window.h"
 #include "platform/EditField.h"
 
@@ -16,10 +17,9 @@ using trikolan::platform::EditField;
 
 namespace {
 
-void SaveArtifact(QWidget& widget, const QString& name) {
+bool SavedAsArtifact(QWidget& widget, const QString& name) {
     const QString folder = qEnvironmentVariable("TRIKOLAN_ARTIFACTS", QDir::tempPath());
-    QDir().mkpath(folder);
-    QVERIFY(widget.grab().save(QDir(folder).filePath(name)));
+    return QDir().mkpath(folder) && widget.grab().save(QDir(folder).filePath(name));
 }
 
 bool Shows(QTextEdit& area, const QColor& colour) {
@@ -33,11 +33,10 @@ bool Shows(QTextEdit& area, const QColor& colour) {
 
 } // namespace
 
-class WindowTest : public QObject {
+class WindowTest : public GuiTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { SetUpTestApplication(); }
 
     void freshStartShowsTheDefaults() {
         Window window;
@@ -50,7 +49,7 @@ private slots:
         QCOMPARE(form.Edit4->text(), "15");
         QCOMPARE(form.Edit5->text(), "25");
         QCOMPARE(form.RichEdit1->Lines().Count(), 0);
-        QTRY_COMPARE(QApplication::focusWidget(), form.Edit3);
+        TRY_COMPARE(QApplication::focusWidget(), form.Edit3);
         QCOMPARE(form.Edit3->selectedText(), "28");
     }
 
@@ -90,7 +89,7 @@ private slots:
         QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(form.windowFlags() & Qt::WindowCloseButtonHint);
-        QTRY_COMPARE(form.frameGeometry().topLeft(), QPoint(255, 175));
+        TRY_COMPARE(form.frameGeometry().topLeft(), QPoint(255, 175));
     }
 
     void captionsStayClearOfTheirFieldsAndTheWindowEdge() {
@@ -128,7 +127,7 @@ private slots:
         QVERIFY(!form.RichEdit1->textCursor().hasSelection());
         QCOMPARE(form.RichEdit1->verticalScrollBar()->value(), 0);
         QVERIFY(form.RichEdit1->verticalScrollBar()->isVisible());
-        SaveArtifact(form, "window.png");
+        QVERIFY(SavedAsArtifact(form, "window.png"));
 
         // A second press replaces the text instead of adding to it.
         form.RichEdit1->verticalScrollBar()->setValue(form.RichEdit1->verticalScrollBar()->maximum());
@@ -195,10 +194,11 @@ private slots:
         QCOMPARE(form.RichEdit1->Lines().Count(), 41);
 
         form.findChild<EditField*>(field)->setText(text);
-        BoxAnswerer answerer;
+        ModalAnswerer answerer;
+        answerer.tryTheMainWindow = true;
         form.Button1->click();
         QCOMPARE(answerer.boxes.size(), 1);
-        const BoxAnswerer::Seen& box = answerer.boxes.front();
+        const ModalAnswerer::Seen& box = answerer.boxes.front();
         QCOMPARE(box.caption, "Trikolan");
         QCOMPARE(box.text, message);
         QCOMPARE(box.icon, QMessageBox::Critical);
@@ -213,7 +213,7 @@ private slots:
         TForm1& form = *window.form;
         form.Edit1->setText("");
         form.Edit3->setText("abc");
-        BoxAnswerer answerer;
+        ModalAnswerer answerer;
         form.Button1->click();
         QCOMPARE(answerer.boxes.size(), 1);
         QCOMPARE(answerer.boxes.front().text, "'' ist kein gültiger Integerwert.");
@@ -224,7 +224,7 @@ private slots:
         TForm1& form = *window.form;
         const QList<QWidget*> order{form.Edit3,     form.Edit4,   form.Edit5,   form.Edit1,  form.Edit2,
                                     form.RichEdit1, form.Button1, form.Button2, form.Button3};
-        QTRY_COMPARE(QApplication::focusWidget(), form.Edit3);
+        TRY_COMPARE(QApplication::focusWidget(), form.Edit3);
         for (qsizetype step = 1; step <= order.size(); ++step) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), order[step % order.size()]);
@@ -275,32 +275,28 @@ private slots:
 
     void closingTheWindowEndsTheProgramWithoutAQuestion_data() {
         QTest::addColumn<QStringList>("xdotoolCommand");
-        QTest::addColumn<bool>("toTheActiveWindow");
         // Button3's centre in the client area.
-        QTest::newRow("Ende") << QStringList{"mousemove", "--window", "%1", "360", "77", "click", "1"}
-                              << false;
+        QTest::newRow("Ende") << QStringList{"mousemove", "--window", "%1", "360", "77", "click", "1"};
         if (qEnvironmentVariableIsSet("TRIKOLAN_WINDOW_MANAGER"))
-            QTest::newRow("Alt+F4") << QStringList{"key", "alt+F4"} << true;
+            QTest::newRow("Alt+F4") << QStringList{"key", "alt+F4"};
     }
 
     void closingTheWindowEndsTheProgramWithoutAQuestion() {
         QFETCH(QStringList, xdotoolCommand);
-        QFETCH(bool, toTheActiveWindow);
+        // The program runs in a process of its own, where this test's window would be in its way.
+        Window().form->close();
         QProcess program;
         program.start(qEnvironmentVariable("TRIKOLAN_PROGRAM"), {});
         QVERIFY(program.waitForStarted());
         QString windowId;
-        QTRY_VERIFY_WITH_TIMEOUT(!(windowId = WindowOf(program)).isEmpty(), 10000);
-        // A window manager takes a moment to manage a new window before it can activate it.
-        const QStringList activate{"windowactivate", "--sync", windowId};
-        if (toTheActiveWindow)
-            QTRY_COMPARE_WITH_TIMEOUT(QProcess::execute("xdotool", activate), 0, 10000);
-        else
-            QTest::qWait(300);
-        for (QString& word : xdotoolCommand)
-            word = word.arg(windowId);
+        TRY_VERIFY(!(windowId = WindowOf(program)).isEmpty());
+        // A window manager takes a moment to manage a new window: once it can activate it,
+        // the window has its place. Without one, a mapped window has it at once.
+        if (qEnvironmentVariableIsSet("TRIKOLAN_WINDOW_MANAGER"))
+            TRY_COMPARE(QProcess::execute("xdotool", {"windowactivate", "--sync", windowId}), 0);
+        xdotoolCommand.replaceInStrings("%1", windowId);
         QCOMPARE(QProcess::execute("xdotool", xdotoolCommand), 0);
-        QVERIFY(program.waitForFinished(3000));
+        QVERIFY(program.waitForFinished(Patience()));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
     }
@@ -310,7 +306,7 @@ private:
         QProcess search;
         search.start("xdotool", {"search", "--sync", "--onlyvisible", "--pid",
                                  QString::number(program.processId()), "--name", "^Trikolan 1.0$"});
-        search.waitForFinished(5000);
+        search.waitForFinished(Patience());
         return QString::fromUtf8(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
     }
 };

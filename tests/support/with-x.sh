@@ -9,6 +9,16 @@ if [ "${1:-}" = "--wm" ]; then
     shift
 fi
 
+# Polls for a condition ten times a second, for ten seconds times the tests' shared slowdown.
+polls=$((100 * ${TRIKOLAN_SLOWDOWN:-1}))
+until_true() {
+    for _ in $(seq "$polls"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 runtime=$(mktemp -d)
 cleanup() {
     [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
@@ -21,19 +31,28 @@ trap cleanup EXIT
 exec {displayfd}<> <(:)
 Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >"$runtime/xvfb.log" 2>&1 &
 xvfb_pid=$!
-read -r -t 10 display <&"$displayfd" || { echo "Xvfb did not start" >&2; cat "$runtime/xvfb.log" >&2; exit 1; }
+read -r -t $((polls / 10)) display <&"$displayfd" || { echo "Xvfb did not start" >&2; cat "$runtime/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$display"
 export XDG_RUNTIME_DIR="$runtime"
 export QT_QPA_PLATFORM=xcb
 
+# openbox announces itself a moment before it manages windows: it is ready once it has put
+# a frame around a probe window.
+framed() {
+    local window
+    window=$(xdotool search --name '^trikolan-probe$' 2>/dev/null | head -1)
+    [ -n "$window" ] && xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = '
+}
+
 if $wm; then
     openbox --sm-disable >"$runtime/openbox.log" 2>&1 &
     wm_pid=$!
-    for _ in $(seq 50); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
-        sleep 0.1
-    done
-    sleep 0.5 # openbox announces itself a moment before it manages windows
+    xev -name trikolan-probe >/dev/null 2>&1 &
+    probe_pid=$!
+    until_true framed || { echo "openbox did not start" >&2; cat "$runtime/openbox.log" >&2; exit 1; }
+    kill "$probe_pid"
+    wait "$probe_pid" 2>/dev/null || true
+    until_true bash -c '! xdotool search --name "^trikolan-probe$" >/dev/null 2>&1'
 fi
 
 "$@"

@@ -1,37 +1,29 @@
 #pragma once
 
 #include <QApplication>
+#include <QObject>
+#include <QStringList>
 #include <QTest>
 
-#include <memory>
-
 #include "Unit1.h"
-#include "platform/Application.h"
 #include "platform/RichEdit.h"
 
-// A freshly started main window, shown and active, for each test.
-struct Window {
-    std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
+// The base of every window test: the application set up once, a fresh main window shown
+// and active before each test function (the test fails there if it never becomes active),
+// and after each the check that no window of the test's was left open.
+class GuiTest : public QObject {
+    Q_OBJECT
 
-    Window() {
-        Form1 = form.get();
-        form->show();
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    }
-
-    ~Window() { Form1 = nullptr; }
-
-    QStringList Lines() const {
-        QStringList lines;
-        const auto& list = form->RichEdit1->Lines();
-        for (int i = 0; i < list.Count(); ++i)
-            lines << list.Strings(i);
-        return lines;
-    }
+protected slots:
+    void initTestCase();
+    void init();
+    void cleanup();
 };
 
-inline void SetUpTestApplication() {
-    trikolan::platform::SetUpApplication(*qApp);
-    qApp->setQuitOnLastWindowClosed(false);
-}
+// The main window the fixture opened for the running test.
+struct Window {
+    TForm1* form;
+
+    Window();
+    QStringList Lines() const;
+};

@@ -1,9 +1,9 @@
-#include "trikolan/ToeTable.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+
+#include "trikolan/ToeTable.h"
 
 namespace trikolan {
 namespace {

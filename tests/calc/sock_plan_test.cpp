@@ -1,11 +1,11 @@
-#include "trikolan/SockPlan.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
 #include "trikolan/MeasureText.h"
+#include "trikolan/Measures.h"
+#include "trikolan/SockPlan.h"
 #include "trikolan/ToeTable.h"
 
 namespace trikolan {
@@ -17,8 +17,10 @@ struct Measures {
     MeasureTexts Texts() const { return {Edit1, Edit2, Edit3, Edit4, Edit5}; }
 };
 
+// A stitch count without a row gives a text no plan can hold, so the comparison fails.
 std::string PatternFor(std::int32_t stitches) {
-    return std::string(FindToeRow(stitches)->ToePattern);
+    const ToeRow* row = FindToeRow(stitches);
+    return row ? std::string(row->ToePattern) : "no toe row for " + std::to_string(stitches);
 }
 
 SockPlan Calculated(const Measures& measures) {
@@ -99,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Calculate, DependsOnlyOnTheCurrentTexts) {
     SockPlan plan;
-    Calculate(plan, Measures{"22", "30", "28", "15", "25"}.Texts());
+    Calculate(plan, DefaultTexts);
     Calculate(plan, Measures{"14", "20", "20", "15", "25"}.Texts());
     EXPECT_EQ(plan, Calculated({"14", "20", "20", "15", "25"}));
     EXPECT_EQ(plan.ToeRows, 0);

@@ -1,6 +1,6 @@
-#include "trikolan/PageLayout.h"
-
 #include <gtest/gtest.h>
+
+#include "trikolan/PageLayout.h"
 
 namespace trikolan {
 namespace {

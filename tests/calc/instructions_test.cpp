@@ -1,28 +1,20 @@
-#include "trikolan/Instructions.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "trikolan/Instructions.h"
+#include "trikolan/Measures.h"
 #include "trikolan/SockPlan.h"
 
 namespace trikolan {
 namespace {
 
-const char* const Captions[5] = {"Maschen / 10cm", "Reihen / 10cm", "Umfang am Spann", "Höhe Schaft",
-                                 "Fußlänge komplett"};
-
 std::vector<std::string> Instructions(const MeasureTexts& texts) {
     SockPlan plan;
     Calculate(plan, texts);
-    const MeasureEcho echo{{{Captions[0], texts.Edit1},
-                            {Captions[1], texts.Edit2},
-                            {Captions[2], texts.Edit3},
-                            {Captions[3], texts.Edit4},
-                            {Captions[4], texts.Edit5}}};
     std::vector<std::string> lines;
-    WriteInstructions(plan, echo, [&](std::string_view line) { lines.emplace_back(line); });
+    WriteInstructions(plan, EchoOf(texts), [&](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
 
@@ -70,7 +62,7 @@ TEST(Instructions, DefaultMeasuresGiveTheFullText) {
         "",
         "Diese werden mit dem Endfaden verbunden und festgezogen. FERTIG.",
     };
-    EXPECT_EQ(Instructions({"22", "30", "28", "15", "25"}), expected);
+    EXPECT_EQ(Instructions(DefaultTexts), expected);
 }
 
 TEST(Instructions, WriteValuesAndTextsAsTheyAre) {

@@ -1,10 +1,9 @@
-#include "trikolan/InputRules.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
+#include "trikolan/InputRules.h"
 #include "trikolan/MeasureText.h"
 
 namespace trikolan {

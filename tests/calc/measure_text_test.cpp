@@ -1,9 +1,9 @@
-#include "trikolan/MeasureText.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
+
+#include "trikolan/MeasureText.h"
 
 namespace trikolan {
 namespace {

@@ -1,0 +1,80 @@
+#include "ModalAnswerer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include <utility>
+
+#include "Patience.h"
+#include "Unit1.h"
+
+namespace {
+
+constexpr int PollMs = 10;
+
+// Through the window system, so that Qt's modality applies as it does to a real click.
+void ClickEnde() {
+    QWindow* window = Form1->windowHandle();
+    const QPoint centre = Form1->Button3->mapTo(Form1, Form1->Button3->rect().center());
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre);
+}
+
+} // namespace
+
+ModalAnswerer::ModalAnswerer() {
+    connect(&m_timer, &QTimer::timeout, this, &ModalAnswerer::Poll);
+    m_timer.start(PollMs);
+}
+
+// A window manager maps and places a window a moment after it shows: it has settled once
+// it is exposed and two polls in a row find it in the same place. One that never settles
+// is answered all the same once the shared patience has run out. Its frame is left out:
+// Qt reports it as 1 x 1 now and then under openbox.
+bool ModalAnswerer::Settled(QWidget& modal) {
+    if (&modal != m_current) {
+        m_current = &modal;
+        m_pollsSeen = 0;
+    }
+    ++m_pollsSeen;
+    const bool exposed = modal.windowHandle() && modal.windowHandle()->isExposed();
+    const bool still = std::exchange(m_lastGeometry, modal.geometry()) == m_lastGeometry;
+    return (m_pollsSeen > 1 && exposed && still) || m_pollsSeen * PollMs > Patience(2000);
+}
+
+ModalAnswerer::Seen ModalAnswerer::Note(QMessageBox& box) const {
+    Seen seen{};
+    seen.caption = box.windowTitle();
+    seen.text = box.text();
+    seen.icon = box.icon();
+    for (QAbstractButton* button : box.buttons())
+        seen.buttons << button->text().remove('&');
+    seen.okIsDefaultAndEscape = box.defaultButton() == box.button(QMessageBox::Ok) &&
+                                box.escapeButton() == box.button(QMessageBox::Ok);
+    const QPoint offset = box.geometry().center() - box.screen()->geometry().center();
+    seen.centredOnScreen = offset.manhattanLength() <= 40;
+    if (!seen.centredOnScreen)
+        qWarning() << "box at" << box.geometry() << "on a screen of" << box.screen()->geometry();
+    if (tryTheMainWindow) {
+        ClickEnde();
+        seen.mainWindowBlocked = Form1->isVisible();
+    }
+    return seen;
+}
+
+void ModalAnswerer::Poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || !Settled(*modal))
+        return;
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (box)
+        boxes << Note(*box);
+    if (whileOpen)
+        whileOpen(*modal);
+    if (!box)
+        ++dialogsAnswered;
+    QTest::keyClick(modal, box ? Qt::Key_Return : dialogKey);
+}
