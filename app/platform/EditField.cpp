@@ -50,11 +50,17 @@ QString EditField::Filtered(const QString& typed) {
     return passed;
 }
 
+// A key may type several characters at once; those that pass go in as if typed alone.
 void EditField::keyPressEvent(QKeyEvent* event) {
     const QString typed = TypedText(*event);
-    if (OnKeyPress && !typed.isEmpty() && Filtered(typed) != typed)
-        return event->accept();
-    QLineEdit::keyPressEvent(event);
+    if (!OnKeyPress || typed.isEmpty())
+        return QLineEdit::keyPressEvent(event);
+    const QString passed = Filtered(typed);
+    if (passed == typed)
+        return QLineEdit::keyPressEvent(event);
+    event->accept();
+    if (!passed.isEmpty())
+        insert(passed);
 }
 
 // Text composed by an input method arrives without key presses; it passes the same filter.

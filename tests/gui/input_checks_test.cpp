@@ -159,6 +159,19 @@ private slots:
         QCOMPARE(edit->text(), result);
     }
 
+    void keyTypingSeveralCharactersLetsTheDigitsThrough() {
+        Window window;
+        EditField* edit = window.form->Edit3;
+        edit->setFocus(Qt::TabFocusReason);
+        edit->clear();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("4ä2"));
+        QApplication::sendEvent(edit, &press);
+        QCOMPARE(edit->text(), "42");
+        QKeyEvent letters(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, "ab");
+        QApplication::sendEvent(edit, &letters);
+        QCOMPARE(edit->text(), "42");
+    }
+
     void textFromAnInputMethodIsFilteredAlike() {
         Window window;
         EditField* edit = window.form->Edit3;

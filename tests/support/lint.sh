@@ -10,8 +10,8 @@ format)
     clang-format --dry-run -Werror "${sources[@]}"
     ;;
 tidy)
-    # One unit a process, as many at once as there are cores.
+    # One unit a process, as many at once as there are cores; GCC-only warnings mean nothing to it.
     git ls-files 'calc/*.cpp' 'app/*.cpp' 'tools/*.cpp' |
-        xargs -P "$(nproc)" -n 1 clang-tidy -p "$2" --quiet --warnings-as-errors='*' 2> >(grep -v "warnings generated" >&2)
+        xargs -P "$(nproc)" -n 1 clang-tidy -p "$2" --quiet --extra-arg=-Wno-unknown-warning-option --warnings-as-errors='*' 2> >(grep -v "warnings generated" >&2)
     ;;
 esac
