@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -21,6 +22,17 @@ void ClickEnde() {
     QWindow* window = Form1->windowHandle();
     const QPoint centre = Form1->Button3->mapTo(Form1, Form1->Button3->rect().center());
     QTest::mouseClick(window, Qt::LeftButton, {}, centre);
+}
+
+// The modal window on top; else any dialog that is open, so that one shown without
+// modality is answered too instead of waiting for ever.
+QWidget* OpenDialog() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<QDialog*>(widget) && widget->isVisible())
+            return widget;
+    return nullptr;
 }
 
 } // namespace
@@ -66,7 +78,7 @@ ModalAnswerer::Seen ModalAnswerer::Note(QMessageBox& box) const {
 }
 
 void ModalAnswerer::Poll() {
-    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* modal = OpenDialog();
     if (!modal || !modal->isVisible() || !Settled(*modal))
         return;
     auto* box = qobject_cast<QMessageBox*>(modal);
