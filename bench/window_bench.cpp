@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "BenchRatio.h"
+#include "PdfPrinter.h"
 #include "Unit1.h"
 #include "platform/Application.h"
 #include "platform/EditField.h"
@@ -32,13 +33,8 @@ std::unique_ptr<TForm1> ShownWindow() {
     return form;
 }
 
-std::unique_ptr<QPrinter> PdfPrinter() {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(Scratch()->filePath("bench.pdf"));
-    printer->setPageSize(QPageSize(QPageSize::A4));
-    printer->setPageMargins(QMarginsF());
-    return printer;
+std::unique_ptr<QPrinter> BenchPrinter() {
+    return PdfPrinter(Scratch()->filePath("bench.pdf"));
 }
 
 void Calculate(benchmark::State& state) {
@@ -65,7 +61,7 @@ void Print(benchmark::State& state) {
     const auto form = ShownWindow();
     form->Button1->click();
     for (auto _ : state) {
-        trikolan::platform::Printer printer(PdfPrinter());
+        trikolan::platform::Printer printer(BenchPrinter());
         printer.PrintLines(form->RichEdit1->Lines(), form->RichEdit1->font());
     }
 }
@@ -79,7 +75,7 @@ void BareJobBaseline(benchmark::State& state) {
     for (int i = 0; i < form->RichEdit1->Lines().Count(); ++i)
         lines << form->RichEdit1->Lines().Strings(i);
     for (auto _ : state) {
-        auto printer = PdfPrinter();
+        auto printer = BenchPrinter();
         QPainter painter(printer.get());
         QFont font;
         font.setFamilies(form->RichEdit1->font().families());
@@ -134,7 +130,7 @@ void GrowthPrint(benchmark::State& state) {
     form->Edit1->setText(HugeMeasure(state));
     form->Button1->click();
     for (auto _ : state) {
-        trikolan::platform::Printer printer(PdfPrinter());
+        trikolan::platform::Printer printer(BenchPrinter());
         printer.PrintLines(form->RichEdit1->Lines(), form->RichEdit1->font());
     }
     state.counters["pages"] =

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "PdfPages.h"
+#include "PdfPrinter.h"
 #include "Window.h"
 #include "platform/EditField.h"
 #include "platform/Printer.h"
@@ -16,11 +17,7 @@ namespace {
 // Prints the text area through the program's own drawing code into a PDF of a full
 // A4 page, all of it printable, and reads it back.
 QList<PdfPage> PrintToPdf(TForm1& form, const QString& path) {
-    auto pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    pdf->setOutputFormat(QPrinter::PdfFormat);
-    pdf->setOutputFileName(path);
-    pdf->setPageSize(QPageSize(QPageSize::A4));
-    Printer printer(std::move(pdf));
+    Printer printer(PdfPrinter(path));
     printer.PrintLines(form.RichEdit1->Lines(), form.RichEdit1->font());
     return ReadPdfPages(path);
 }

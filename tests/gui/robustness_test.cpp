@@ -7,6 +7,7 @@
 
 #include "ModalAnswerer.h"
 #include "Patience.h"
+#include "PdfPrinter.h"
 #include "Window.h"
 #include "platform/EditField.h"
 #include "platform/Printer.h"
@@ -106,10 +107,7 @@ private slots:
         QCOMPARE(edit->text(), text);
 
         if (converts) {
-            auto pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            pdf->setOutputFormat(QPrinter::PdfFormat);
-            pdf->setOutputFileName(m_folder.filePath("robust.pdf"));
-            trikolan::platform::Printer printer(std::move(pdf));
+            trikolan::platform::Printer printer(PdfPrinter(m_folder.filePath("robust.pdf")));
             VERIFY_DOES_NOT_HANG(printer.PrintLines(form.RichEdit1->Lines(), form.RichEdit1->font()));
         }
     }

@@ -68,7 +68,8 @@ for entry in "${faults[@]}"; do
         printf '%-20s SLIPPED THROUGH %s\n' "$name" "$tests"
         slipped=1
     else
-        failed=$(grep -oE '[0-9]+ - [^ ]+ \(Failed\)' "$scratch/$name.log" | awk '{print $3}' | head -3 | paste -sd ' ')
+        failed=$(sed -nE 's/^\s*[0-9]+ - (.*) \((Failed|Timeout|SEGFAULT|Subprocess aborted)\)$/\1/p' \
+            "$scratch/$name.log" | head -3 | paste -sd ',' || true)
         printf '%-20s caught by %s\n' "$name" "$failed"
     fi
 done
