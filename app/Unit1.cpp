@@ -7,10 +7,12 @@
 
 #include <array>
 
+#include "platform/Artwork.h"
 #include "platform/EditField.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Printer.h"
 #include "platform/RichEdit.h"
+#include "platform/ScreenPlacement.h"
 #include "trikolan/InputRules.h"
 #include "trikolan/Instructions.h"
 
@@ -98,7 +100,7 @@ void TForm1::SetUpWindow() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(651, 442);
-    move(255, 175);
+    trikolan::platform::PlaceOnScreen(*this, {255, 175});
     setFont(WindowFont());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
@@ -171,7 +173,7 @@ void TForm1::SetUpPicture() {
     Image1->setObjectName("Image1");
     Image1->setGeometry(425, 5, 101, 86);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(QPixmap(":/images/Image1.png"));
+    Image1->setPixmap(trikolan::platform::Photograph(devicePixelRatioF()));
     Image1->setAccessibleName("Foto");
     Image1->setAccessibleDescription("Ein Paar handgestrickte Socken mit Wollknäuel und Stricknadel");
 }

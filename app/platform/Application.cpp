@@ -8,6 +8,7 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
+#include "platform/Artwork.h"
 #include "platform/MessageBoxes.h"
 
 namespace trikolan::platform {
@@ -33,7 +34,7 @@ void SetUpApplication(QApplication& application) {
     QApplication::setApplicationName(ApplicationTitle);
     QApplication::setApplicationVersion("1.0");
     QApplication::setDesktopFileName("de.trikolan.Trikolan");
-    QApplication::setWindowIcon(QIcon(":/images/trikolan.png"));
+    QApplication::setWindowIcon(ProgramIcon());
     // The window is laid out to the pixel for the classic look: captions on the group
     // boxes' frame lines, raised bevels, buttons of the button face.
     if (QStyle* classic = QStyleFactory::create("Windows"))
