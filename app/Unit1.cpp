@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "platform/Accessibility.h"
 #include "platform/Artwork.h"
 #include "platform/EditField.h"
 #include "platform/MessageBoxes.h"
@@ -16,6 +17,7 @@
 #include "trikolan/InputRules.h"
 #include "trikolan/Instructions.h"
 
+using trikolan::platform::CaptionPanel;
 using trikolan::platform::EditField;
 using trikolan::platform::RichEdit;
 using trikolan::platform::RunHandler;
@@ -106,9 +108,9 @@ void TForm1::SetUpWindow() {
     setAutoFillBackground(true);
 }
 
-EditField* TForm1::MakeMeasureField(const QLabel* caption, const char* name, const QString& text,
-                                    QPoint position) {
+EditField* TForm1::MakeMeasureField(QLabel* caption, const char* name, const QString& text, QPoint position) {
     auto* field = new EditField(text, caption->parentWidget());
+    trikolan::platform::LabelField(*caption, *field);
     field->setObjectName(name);
     field->setGeometry(QRect(position, QSize(26, 21)));
     field->setAccessibleName(caption->text());
@@ -119,19 +121,21 @@ EditField* TForm1::MakeMeasureField(const QLabel* caption, const char* name, con
 
 void TForm1::SetUpFootGroup() {
     GroupBox2 = MakeGroupBox(this, "GroupBox2", "Fußmaße", {5, 5, 151, 86});
-    Label3 = MakeLabel(GroupBox2, "Label3", "Umfang am Spann", {10, 15});
+    QWidget* panel = CaptionPanel(*GroupBox2);
+    Label3 = MakeLabel(panel, "Label3", "Umfang am Spann", {10, 15});
     Edit3 = MakeMeasureField(Label3, "Edit3", "28", {115, 10});
-    Label4 = MakeLabel(GroupBox2, "Label4", "Höhe Schaft", {10, 40});
+    Label4 = MakeLabel(panel, "Label4", "Höhe Schaft", {10, 40});
     Edit4 = MakeMeasureField(Label4, "Edit4", "15", {115, 35});
-    Label5 = MakeLabel(GroupBox2, "Label5", "Fußlänge komplett", {10, 65});
+    Label5 = MakeLabel(panel, "Label5", "Fußlänge komplett", {10, 65});
     Edit5 = MakeMeasureField(Label5, "Edit5", "25", {115, 60});
 }
 
 void TForm1::SetUpYarnGroup() {
     GroupBox1 = MakeGroupBox(this, "GroupBox1", "Wolle", {165, 5, 136, 86});
-    Label1 = MakeLabel(GroupBox1, "Label1", "Maschen / 10cm", {10, 15});
+    QWidget* panel = CaptionPanel(*GroupBox1);
+    Label1 = MakeLabel(panel, "Label1", "Maschen / 10cm", {10, 15});
     Edit1 = MakeMeasureField(Label1, "Edit1", "22", {100, 10});
-    Label2 = MakeLabel(GroupBox1, "Label2", "Reihen / 10cm", {10, 40});
+    Label2 = MakeLabel(panel, "Label2", "Reihen / 10cm", {10, 40});
     Edit2 = MakeMeasureField(Label2, "Edit2", "30", {100, 35});
 }
 

@@ -70,8 +70,8 @@ private:
     void SetUpPicture();
     void SetUpCredits();
     void SetUpTabOrder();
-    trikolan::platform::EditField* MakeMeasureField(const QLabel* caption, const char* name,
-                                                    const QString& text, QPoint position);
+    trikolan::platform::EditField* MakeMeasureField(QLabel* caption, const char* name, const QString& text,
+                                                    QPoint position);
     QPushButton* MakeButton(const char* name, const QString& text, int top,
                             void (TForm1::*handler)(QObject*));
 

@@ -15,6 +15,8 @@ packages=(
     poppler-utils libpoppler-cpp-dev
     # test: the package against Debian's policy and on a fresh minimal Debian 12
     lintian debootstrap xclip libxml2-utils
+    # test: what screen readers are told, through AT-SPI on a bus of the test's own
+    dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 
 missing=()

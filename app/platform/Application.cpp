@@ -8,6 +8,7 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
+#include "platform/Accessibility.h"
 #include "platform/Artwork.h"
 #include "platform/MessageBoxes.h"
 
@@ -35,6 +36,7 @@ void SetUpApplication(QApplication& application) {
     QApplication::setApplicationVersion("1.0");
     QApplication::setDesktopFileName("de.trikolan.Trikolan");
     QApplication::setWindowIcon(ProgramIcon());
+    AnnounceWindowsAsFrames();
     // The window is laid out to the pixel for the classic look: captions on the group
     // boxes' frame lines, raised bevels, buttons of the button face.
     if (QStyle* classic = QStyleFactory::create("Windows"))
