@@ -17,6 +17,8 @@ packages=(
     lintian debootstrap xclip libxml2-utils
     # test: what screen readers are told, through AT-SPI on a bus of the test's own
     dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+    # test: the window on a Wayland compositor
+    weston
 )
 
 missing=()
