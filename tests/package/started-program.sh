@@ -22,6 +22,9 @@ gone() { # gone WINDOW: waits until the window is no longer shown
     echo "window $1 stays open"
     return 1
 }
+picture() { # picture NAME: what the screen shows, kept where the test's artifacts go
+    [ -z "${TRIKOLAN_ARTIFACTS:-}" ] || { mkdir -p "$TRIKOLAN_ARTIFACTS" && import -window root "$TRIKOLAN_ARTIFACTS/$1"; }
+}
 click() { # click X Y: a mouse click at a point of the main window's client area
     xdotool mousemove --window "$window" "$1" "$2" click 1
 }
@@ -33,13 +36,14 @@ echo "the installed program shows its window"
 click 360 47 # "Drucken"
 dialog=$(visible '^Drucken$')
 [ -n "$dialog" ] || { echo "no German print dialog"; exit 1; }
+picture fresh-machine-print-dialog.png
 xdotool windowactivate --sync "$dialog" key Escape
 gone "$dialog"
 echo "the print dialog comes up in German"
 
 # A face of one width for every character sets a text of narrow letters as wide as one
 # of broad letters; a proportional face does not.
-box_width() { # box_width TEXT: the width of the box that leaving "Maschen / 10cm" with TEXT shows
+box_width() { # box_width TEXT NAME: the width of the box that leaving "Maschen / 10cm" with TEXT shows
     printf %s "$1" | xclip -selection clipboard >/dev/null 2>&1
     click 278 25 # "Maschen / 10cm"
     xdotool key --clearmodifiers ctrl+a ctrl+v Tab
@@ -47,10 +51,11 @@ box_width() { # box_width TEXT: the width of the box that leaving "Maschen / 10c
     box=$(visible '^Trikolan$')
     [ -n "$box" ] || { echo "no box for $1" >&2; return 1; }
     xwininfo -id "$box" | awk '/Width:/ { print $2 }'
+    picture "fresh-machine-box-$2.png"
     xdotool windowactivate --sync "$box" key Return
     gone "$box" >&2
 }
-narrow=$(box_width iiiiiiiiiiiiiiiiiiiiiiiii)
-broad=$(box_width WWWWWWWWWWWWWWWWWWWWWWWWW)
+narrow=$(box_width iiiiiiiiiiiiiiiiiiiiiiiii narrow)
+broad=$(box_width WWWWWWWWWWWWWWWWWWWWWWWWW broad)
 echo "a box quoting 25 times i is $narrow pixels wide, one quoting 25 times W $broad"
 [ "$((broad - narrow))" -ge 100 ] || { echo "the boxes are set in a face of fixed width"; exit 1; }
