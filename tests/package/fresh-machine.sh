@@ -19,10 +19,15 @@ mirror=$(apt-get indextargets --format '$(RELEASE) $(REPO_URI)' 'Identifier: Pac
          awk '$1 == "bookworm" { print $2; exit }')
 [ -n "$mirror" ] || { echo "this machine's apt sources name no mirror with bookworm"; exit 1; }
 
+# A run that was killed may have left its machine's /proc mounted.
+for stale in "$cache"/machine.*/proc; do
+    ! mountpoint -q "$stale" || umount "$stale"
+done
+
 base="$cache/bookworm-minbase.tar"
 if [ ! -f "$base" ] || [ "$(cat "$cache/mirror" 2>/dev/null)" != "$mirror" ]; then
     echo "making a minimal Debian 12 from $mirror"
-    rm -rf "$cache"
+    rm -rf --one-file-system "$cache"
     mkdir -p "$cache/archives"
     debootstrap --variant=minbase bookworm "$cache/bootstrap" "$mirror" >"$cache/debootstrap.log" 2>&1 ||
         { tail -20 "$cache/debootstrap.log"; exit 1; }
@@ -33,8 +38,8 @@ fi
 
 machine=$(mktemp -d "$cache/machine.XXXXXX")
 cleanup() {
-    mountpoint -q "$machine/proc" && umount "$machine/proc"
-    rm -rf "$machine"
+    ! mountpoint -q "$machine/proc" || umount "$machine/proc"
+    rm -rf --one-file-system "$machine"
 }
 trap cleanup EXIT
 tar -C "$machine" -xf "$base"
