@@ -9,16 +9,20 @@
 #include <tuple>
 
 #include "Version.h"
+#include "platform/Accessibility.h"
+#include "platform/Artwork.h"
 #include "platform/EditField.h"
 #include "platform/Fonts.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Printer.h"
 #include "platform/RichEdit.h"
+#include "platform/ScreenPlacement.h"
 #include "trikolan/InputRules.h"
 #include "trikolan/Instructions.h"
 #include "trikolan/Measures.h"
 
 using trikolan::MeasureTable;
+using trikolan::platform::CaptionPanel;
 using trikolan::platform::EditField;
 using trikolan::platform::RichEdit;
 using trikolan::platform::RunHandler;
@@ -98,19 +102,19 @@ void TForm1::SetUpWindow() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(651, 442);
-    move(255, 175);
+    trikolan::platform::PlaceOnScreen(*this, {255, 175});
     setFont(trikolan::platform::WindowFont());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 }
 
 // The caption and field of one row of the measure table, the caption level with the text.
-std::pair<QLabel*, EditField*> TForm1::MakeMeasure(QGroupBox* group, std::size_t row, int top,
-                                                   int fieldLeft) {
+std::pair<QLabel*, EditField*> TForm1::MakeMeasure(QWidget* panel, std::size_t row, int top, int fieldLeft) {
     const trikolan::Measure& measure = MeasureTable[row];
     const QByteArray labelName = "Label" + QByteArray::number(row + 1);
-    auto* caption = MakeLabel(group, labelName.constData(), FromUtf8(measure.Caption), {10, top + 5});
-    auto* field = new EditField(FromUtf8(measure.DefaultText), group);
+    auto* caption = MakeLabel(panel, labelName.constData(), FromUtf8(measure.Caption), {10, top + 5});
+    auto* field = new EditField(FromUtf8(measure.DefaultText), panel);
+    trikolan::platform::LabelField(*caption, *field);
     field->setObjectName(FromUtf8(measure.Field));
     field->setGeometry(fieldLeft, top, 26, 21);
     field->setAccessibleName(caption->text());
@@ -121,15 +125,17 @@ std::pair<QLabel*, EditField*> TForm1::MakeMeasure(QGroupBox* group, std::size_t
 
 void TForm1::SetUpFootGroup() {
     GroupBox2 = MakeGroupBox(this, "GroupBox2", "Fußmaße", {5, 5, 151, 86});
-    std::tie(Label3, Edit3) = MakeMeasure(GroupBox2, 2, 10, 115);
-    std::tie(Label4, Edit4) = MakeMeasure(GroupBox2, 3, 35, 115);
-    std::tie(Label5, Edit5) = MakeMeasure(GroupBox2, 4, 60, 115);
+    QWidget* panel = CaptionPanel(*GroupBox2);
+    std::tie(Label3, Edit3) = MakeMeasure(panel, 2, 10, 115);
+    std::tie(Label4, Edit4) = MakeMeasure(panel, 3, 35, 115);
+    std::tie(Label5, Edit5) = MakeMeasure(panel, 4, 60, 115);
 }
 
 void TForm1::SetUpYarnGroup() {
     GroupBox1 = MakeGroupBox(this, "GroupBox1", "Wolle", {165, 5, 136, 86});
-    std::tie(Label1, Edit1) = MakeMeasure(GroupBox1, 0, 10, 100);
-    std::tie(Label2, Edit2) = MakeMeasure(GroupBox1, 1, 35, 100);
+    QWidget* panel = CaptionPanel(*GroupBox1);
+    std::tie(Label1, Edit1) = MakeMeasure(panel, 0, 10, 100);
+    std::tie(Label2, Edit2) = MakeMeasure(panel, 1, 35, 100);
 }
 
 QPushButton* TForm1::MakeButton(const char* name, const QString& text, int top,
@@ -170,7 +176,7 @@ void TForm1::SetUpPicture() {
     Image1->setObjectName("Image1");
     Image1->setGeometry(425, 5, 101, 86);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(QPixmap(":/images/Image1.png"));
+    Image1->setPixmap(trikolan::platform::Photograph(devicePixelRatioF()));
     Image1->setAccessibleName("Foto");
     Image1->setAccessibleDescription("Ein Paar handgestrickte Socken mit Wollknäuel und Stricknadel");
 }

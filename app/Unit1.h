@@ -72,7 +72,7 @@ private:
     void SetUpPicture();
     void SetUpCredits();
     void SetUpTabOrder();
-    std::pair<QLabel*, trikolan::platform::EditField*> MakeMeasure(QGroupBox* group, std::size_t row, int top,
+    std::pair<QLabel*, trikolan::platform::EditField*> MakeMeasure(QWidget* panel, std::size_t row, int top,
                                                                    int fieldLeft);
     QPushButton* MakeButton(const char* name, const QString& text, int top,
                             void (TForm1::*handler)(QObject*));

@@ -25,6 +25,7 @@
 #include "BenchRatio.h"
 #include "Unit1.h"
 #include "platform/Application.h"
+#include "platform/Artwork.h"
 #include "platform/Fonts.h"
 #include "trikolan/Measures.h"
 
@@ -63,13 +64,17 @@ std::unique_ptr<QWidget> PlainWindow() {
     window->setFont(WindowFont());
     auto* foot = new QGroupBox("Fußmaße", window.get());
     foot->setGeometry(5, 5, 151, 86);
-    PlainMeasure(foot, 2, 10, 115);
-    PlainMeasure(foot, 3, 35, 115);
-    PlainMeasure(foot, 4, 60, 115);
+    auto* footPanel = new QWidget(foot);
+    footPanel->setGeometry(foot->rect());
+    PlainMeasure(footPanel, 2, 10, 115);
+    PlainMeasure(footPanel, 3, 35, 115);
+    PlainMeasure(footPanel, 4, 60, 115);
     auto* yarn = new QGroupBox("Wolle", window.get());
     yarn->setGeometry(165, 5, 136, 86);
-    PlainMeasure(yarn, 0, 10, 100);
-    PlainMeasure(yarn, 1, 35, 100);
+    auto* yarnPanel = new QWidget(yarn);
+    yarnPanel->setGeometry(yarn->rect());
+    PlainMeasure(yarnPanel, 0, 10, 100);
+    PlainMeasure(yarnPanel, 1, 35, 100);
     auto* text = new QTextEdit(window.get());
     text->setGeometry(5, 95, 641, 341);
     text->setFont(InstructionsFont());
@@ -85,7 +90,7 @@ std::unique_ptr<QWidget> PlainWindow() {
     auto* picture = new QLabel(window.get());
     picture->setGeometry(425, 5, 101, 86);
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picture->setPixmap(QPixmap(":/images/Image1.png"));
+    picture->setPixmap(trikolan::platform::Photograph(window->devicePixelRatioF()));
     picture->setAccessibleName("Foto");
     PlainLabel(window.get(), "Trikolan 1.0", 590, 5);
     PlainLabel(window.get(), "Sockenrechner", 565, 25);
@@ -105,8 +110,8 @@ const char* QtKind(const QWidget& control) {
     return kind->className();
 }
 
-// The controls of a window as the user sees them: kind, place, size and text, group box
-// contents included, in a stable order.
+// The controls of a window as the user sees them: kind, place, size and text, the contents
+// of group boxes and plain panels included, in a stable order.
 QStringList Controls(const QWidget& parent) {
     QStringList controls;
     for (const QWidget* child : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -127,7 +132,8 @@ QStringList Controls(const QWidget& parent) {
                         .arg(r.width())
                         .arg(r.height())
                         .arg(text);
-        if (qobject_cast<const QGroupBox*>(child))
+        const QByteArray kind = QtKind(*child);
+        if (kind == "QGroupBox" || kind == "QWidget")
             controls << Controls(*child);
     }
     controls.sort();

@@ -8,11 +8,17 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     # run
-    fonts-liberation2 qt6-translations-l10n
+    fonts-liberation2 fonts-dejavu-core qt6-translations-l10n qt6-wayland
     # test: a real X server with a window manager, a real print system, PDF reading
     xvfb xauth openbox x11-utils xdotool imagemagick desktop-file-utils appstream
     cups cups-client cups-bsd cups-ipp-utils cups-filters
     poppler-utils libpoppler-cpp-dev
+    # test: the package against Debian's policy and on a fresh minimal Debian 12
+    lintian debootstrap xclip libxml2-utils
+    # test: what screen readers are told, through AT-SPI on a bus of the test's own
+    dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+    # test: the window on a Wayland compositor
+    weston
 )
 
 missing=()

@@ -9,6 +9,8 @@
 #include <QTranslator>
 
 #include "Version.h"
+#include "platform/Accessibility.h"
+#include "platform/Artwork.h"
 #include "platform/MessageBoxes.h"
 
 namespace trikolan::platform {
@@ -34,7 +36,8 @@ void SetUpApplication(QApplication& application) {
     QApplication::setApplicationName(ApplicationTitle);
     QApplication::setApplicationVersion(Version);
     QApplication::setDesktopFileName("de.trikolan.Trikolan");
-    QApplication::setWindowIcon(QIcon(":/images/trikolan.png"));
+    QApplication::setWindowIcon(ProgramIcon());
+    AnnounceWindowsAsFrames();
     // The window is laid out to the pixel for the classic look: captions on the group
     // boxes' frame lines, raised bevels, buttons of the button face.
     if (QStyle* classic = QStyleFactory::create("Windows"))

@@ -1,32 +1,44 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build tree, unpacks it into a scratch root, validates
-# its desktop entry and metainfo, and starts the unpacked program on an X server:
+# Builds the Debian package as a release is built, holds it to Debian's policy with
+# lintian, validates its desktop entry and metainfo, then installs it with apt on a fresh
+# minimal Debian 12 and starts it there (fresh-machine.sh):
 #   run.sh BUILD_DIR
+# Exits 77 (skipped) after the policy checks when the fresh machine cannot be made here.
 set -euo pipefail
 build=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" || { cat "$scratch/cpack.log"; exit 1; }
-deb=$(ls "$scratch"/out/trikolan_*.deb)
+deb=$("$here/../../scripts/package.sh" "$build/package")
+echo "built $deb"
+
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6printsupport6 fonts-liberation2 qt6-translations-l10n; do
+for needed in libqt6widgets6 libqt6printsupport6 fonts-liberation2 fonts-dejavu-core qt6-translations-l10n; do
     grep -q "$needed" <<<"$depends" || { echo "Depends lacks $needed: $depends"; exit 1; }
 done
+grep -q qt6-wayland <<<"$(dpkg-deb -f "$deb" Recommends)" || { echo "qt6-wayland is not recommended"; exit 1; }
+
+# Every tag counts, down to the pedantic ones.
+lintian_status=0
+lintian --pedantic --display-info --display-experimental --fail-on error,warning,info,pedantic "$deb" \
+    >"$scratch/lintian.log" 2>&1 || lintian_status=$?
+tags=$(grep -v '^running with root privileges' "$scratch/lintian.log" || true)
+[ "$lintian_status" -eq 0 ] && [ -z "$tags" ] || { echo "lintian objects:"; echo "$tags"; exit 1; }
+echo "lintian --pedantic: no tags"
 
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 desktop-file-validate "$root/usr/share/applications/de.trikolan.Trikolan.desktop"
-appstreamcli validate --no-net "$root/usr/share/metainfo/de.trikolan.Trikolan.metainfo.xml"
-for size in 32 128; do
+appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/de.trikolan.Trikolan.metainfo.xml" |
+    tee "$scratch/appstream.log"
+! grep -E '^[EW]:' "$scratch/appstream.log" || { echo "the metainfo has errors or warnings"; exit 1; }
+for size in 16 22 24 32 48 64 128 256; do
     icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/de.trikolan.Trikolan.png"
     [ "$(identify -format %wx%h "$icon")" = "${size}x${size}" ] || { echo "icon $icon is not ${size}x${size}"; exit 1; }
 done
+svg="$root/usr/share/icons/hicolor/scalable/apps/de.trikolan.Trikolan.svg"
+[ "$(xmllint --xpath 'string(/*[local-name()="svg"]/@viewBox)' "$svg")" = "0 0 32 32" ] ||
+    { echo "$svg is no drawing on the icon's grid"; exit 1; }
 
-"$here/../support/with-x.sh" bash -c '
-    "$1" & program=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program" --name "^Trikolan 1.0$" | head -1)
-    kill "$program"
-    [ -n "$window" ] && echo "the unpacked program showed its window $window"
-' starter "$root/usr/bin/trikolan"
+"$here/fresh-machine.sh" "$deb" "$build/package/fresh-machine"

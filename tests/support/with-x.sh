@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Runs a command on a fresh Xvfb server of its own, with openbox as window manager when
-# asked: with-x.sh [--wm] command...
+# asked, on a screen of 1280x1024 unless told otherwise:
+#   with-x.sh [--wm] [--screen WIDTHxHEIGHT] command...
 set -euo pipefail
 
 wm=false
-if [ "${1:-}" = "--wm" ]; then
-    wm=true
-    shift
-fi
+screen=1280x1024
+while :; do
+    case "${1:-}" in
+    --wm) wm=true; shift ;;
+    --screen) screen=$2; shift 2 ;;
+    *) break ;;
+    esac
+done
 
 # Polls for a condition ten times a second, for ten seconds times the tests' shared slowdown.
 polls=$((100 * ${TRIKOLAN_SLOWDOWN:-1}))
@@ -29,7 +34,7 @@ cleanup() {
 trap cleanup EXIT
 
 exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >"$runtime/xvfb.log" 2>&1 &
+Xvfb -displayfd "$displayfd" -screen 0 "${screen}x24" -dpi 96 -nolisten tcp >"$runtime/xvfb.log" 2>&1 &
 xvfb_pid=$!
 read -r -t $((polls / 10)) display <&"$displayfd" || { echo "Xvfb did not start" >&2; cat "$runtime/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$display"

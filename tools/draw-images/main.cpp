@@ -2,6 +2,7 @@
 // light wooden table, a ball of the same yarn in its paper band, a knitting needle) and
 // the program icon (grey and yellow strokes on a transparent ground).
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -17,24 +19,27 @@ const QColor Yarn(112, 131, 150);
 const QColor YarnDark(74, 90, 108);
 const QColor YarnLight(160, 176, 192);
 
-void PaintWood(QImage& image) {
+// The grain follows the picture's own coordinates, so every rendition shows the same planks.
+void PaintWood(QImage& image, int scale) {
     QRandomGenerator random(7);
-    for (int y = 0; y < image.height(); ++y) {
-        const int plank = y / 31;
+    for (int row = 0; row < image.height(); ++row) {
+        const double y = double(row) / scale;
+        const int plank = int(y) / 31;
         const double plankShade = plank % 2 ? -8 : 6;
-        for (int x = 0; x < image.width(); ++x) {
+        for (int column = 0; column < image.width(); ++column) {
+            const double x = double(column) / scale;
             const double grain = 10 * std::sin(x * 0.09 + 3 * std::sin(y * 0.21 + plank * 2.0)) +
                                  6 * std::sin(x * 0.31 + y * 0.05);
             const double noise = random.bounded(9) - 4;
             const double light = plankShade + grain + noise;
-            image.setPixelColor(x, y,
+            image.setPixelColor(column, row,
                                 QColor(qBound(0, int(214 + light), 255),
                                        qBound(0, int(180 + light * 0.9), 255),
                                        qBound(0, int(132 + light * 0.7), 255)));
         }
-        if (y % 31 == 30)
-            for (int x = 0; x < image.width(); ++x)
-                image.setPixelColor(x, y, QColor(150, 116, 78));
+        if (int(y) % 31 == 30)
+            for (int column = 0; column < image.width(); ++column)
+                image.setPixelColor(column, row, QColor(150, 116, 78));
     }
 }
 
@@ -127,11 +132,13 @@ void PaintNeedle(QPainter& painter, QPointF from, QPointF to) {
     painter.drawLine(from, to);
 }
 
-QImage Photograph() {
-    QImage image(99, 90, QImage::Format_RGB888);
-    PaintWood(image);
+// The photograph is 99 by 90 pixels in the layout; scale 2 draws it for high-density screens.
+QImage Photograph(int scale) {
+    QImage image(99 * scale, 90 * scale, QImage::Format_RGB888);
+    PaintWood(image, scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
     PaintNeedle(painter, QPointF(4, 84), QPointF(62, 58));
     PaintSock(painter, QPointF(10, 6), -18);
     PaintSock(painter, QPointF(30, 2), 22);
@@ -139,15 +146,22 @@ QImage Photograph() {
     return image;
 }
 
-// Grey strokes of a sock with a yellow needle through it, in sixteen colours at most.
-QImage Icon(int size) {
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.scale(size / 32.0, size / 32.0);
-    painter.setPen(QPen(QColor(128, 128, 128), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    QPainterPath sock;
-    sock.moveTo(9, 3);
+// The icon, grey strokes of a sock with a yellow needle through it, drawn on a 32 by 32 grid.
+struct Stroke {
+    QPainterPath path;
+    QColor colour;
+    double width;
+    Qt::PenCapStyle cap;
+};
+
+QPainterPath Line(QPointF from, QPointF to) {
+    QPainterPath path(from);
+    path.lineTo(to);
+    return path;
+}
+
+std::vector<Stroke> IconStrokes() {
+    QPainterPath sock(QPointF(9, 3));
     sock.lineTo(9, 18);
     sock.cubicTo(9, 26, 14, 28, 20, 28);
     sock.lineTo(25, 28);
@@ -155,14 +169,28 @@ QImage Icon(int size) {
     sock.lineTo(20, 21);
     sock.cubicTo(17, 21, 17, 19, 17, 17);
     sock.lineTo(17, 3);
-    painter.drawPath(sock);
-    painter.setPen(QPen(QColor(192, 192, 192), 2, Qt::SolidLine, Qt::FlatCap));
-    painter.drawLine(QPointF(9, 7), QPointF(17, 7));
-    painter.setPen(QPen(QColor(255, 215, 0), 2.5, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(4, 13), QPointF(26, 5));
-    painter.setPen(QPen(QColor(128, 128, 0), 1.5, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(25, 5.4), QPointF(28, 4.3));
+    return {{sock, QColor(128, 128, 128), 3, Qt::RoundCap},
+            {Line({9, 7}, {17, 7}), QColor(192, 192, 192), 2, Qt::FlatCap},
+            {Line({4, 13}, {26, 5}), QColor(255, 215, 0), 2.5, Qt::RoundCap},
+            {Line({25, 5.4}, {28, 4.3}), QColor(128, 128, 0), 1.5, Qt::RoundCap}};
+}
+
+// Up to 32 pixels the icon keeps the classic sixteen colours and hard edges; larger
+// renditions are smoothed.
+QImage Icon(int size) {
+    const bool classic = size <= 32;
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, !classic);
+    painter.scale(size / 32.0, size / 32.0);
+    for (const Stroke& stroke : IconStrokes()) {
+        painter.setPen(QPen(stroke.colour, stroke.width, Qt::SolidLine, stroke.cap, Qt::RoundJoin));
+        painter.drawPath(stroke.path);
+    }
     painter.end();
+    if (!classic)
+        return image;
 
     const QList<QRgb> colours{
         qRgba(0, 0, 0, 0),         qRgb(128, 128, 128),     qRgb(192, 192, 192),      qRgb(255, 215, 0),
@@ -172,19 +200,59 @@ QImage Icon(int size) {
     return image.convertToFormat(QImage::Format_Indexed8, colours, Qt::ThresholdDither);
 }
 
-bool Save(const QImage& image, const QString& path) {
-    const bool saved = image.save(path);
+QString SvgPathData(const QPainterPath& path) {
+    QString data;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        const char* command = element.isMoveTo()    ? "M"
+                              : element.isLineTo()  ? "L"
+                              : element.isCurveTo() ? "C"
+                                                    : "";
+        data += QString("%1%2 %3 ").arg(command).arg(element.x).arg(element.y);
+    }
+    return data.trimmed();
+}
+
+// The same strokes as a scalable icon for the desktop's icon theme.
+QByteArray IconSvg() {
+    QString svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 32\">\n";
+    for (const Stroke& stroke : IconStrokes())
+        svg += QString("  <path d=\"%1\" fill=\"none\" stroke=\"%2\" stroke-width=\"%3\" "
+                       "stroke-linecap=\"%4\" stroke-linejoin=\"round\"/>\n")
+                   .arg(SvgPathData(stroke.path), stroke.colour.name())
+                   .arg(stroke.width)
+                   .arg(stroke.cap == Qt::RoundCap ? "round" : "butt");
+    svg += "</svg>\n";
+    return svg.toUtf8();
+}
+
+bool Report(bool saved, const QString& path) {
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
     return saved;
 }
 
+bool Save(const QImage& image, const QString& path) {
+    return Report(image.save(path), path);
+}
+
+bool Save(const QByteArray& text, const QString& path) {
+    QFile file(path);
+    return Report(file.open(QIODevice::WriteOnly) && file.write(text) == text.size(), path);
+}
+
 } // namespace
+
+// The icon sizes of the desktop's hicolor theme; the window icon carries them too.
+constexpr int IconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
-    const bool saved = Save(Photograph(), folder.filePath("Image1.png")) &&
-                       Save(Icon(32), folder.filePath("trikolan.png")) &&
-                       Save(Icon(128), folder.filePath("trikolan-128.png"));
+    bool saved = Save(Photograph(1), folder.filePath("Image1.png")) &&
+                 Save(Photograph(2), folder.filePath("Image1@2x.png")) &&
+                 Save(IconSvg(), folder.filePath("trikolan.svg"));
+    for (const int size : IconSizes)
+        saved = saved && Save(Icon(size), folder.filePath(QString("trikolan-%1.png").arg(size)));
     return saved ? 0 : 1;
 }
