@@ -130,6 +130,8 @@ private slots:
         QCOMPARE(answerer.boxes.size(), 1);
         QCOMPARE(answerer.boxes.front().text, "'" + text + "' ist kein gültiger Integerwert.");
         QCOMPARE(answerer.boxes.front().icon, QMessageBox::Critical);
+        // Once the window is active again, the focus stays where Tab took it.
+        TRY_COMPARE(QApplication::focusWidget(), window.form->Edit2);
         QVERIFY(Settled());
         QCOMPARE(QApplication::focusWidget(), window.form->Edit2);
         QCOMPARE(window.form->Edit1->text(), text);
