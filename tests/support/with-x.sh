@@ -25,6 +25,9 @@ read -r -t 10 display <&"$displayfd" || { echo "Xvfb did not start" >&2; cat "$r
 export DISPLAY=":$display"
 export XDG_RUNTIME_DIR="$runtime"
 export QT_QPA_PLATFORM=xcb
+# No session bus: D-Bus would otherwise start a daemon for each test process and keep
+# its address under HOME.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/no-bus"
 
 if $wm; then
     openbox --sm-disable >"$runtime/openbox.log" 2>&1 &
