@@ -118,14 +118,12 @@ void ShowTextInFull(QMessageBox& box, int wrapWidth) {
     grid->addWidget(new MessageLabel(box.text(), wrapWidth, &box), row, column, rowSpan, columnSpan);
 }
 
-// A dialog of the window it speaks for: it stays with that window, offers no minimise or
-// maximise, and is centred on the screen once its size is known.
+// A dialog of the window it speaks for, so that it stays with that window; as every
+// dialog, it offers no minimise or maximise. Centred on the screen once its size is known.
 class Box : public QMessageBox {
 public:
     Box(Icon icon, const QString& text, QWidget* owner)
-        : QMessageBox(icon, ApplicationTitle, QString(), Ok, owner,
-                      Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+        : QMessageBox(icon, ApplicationTitle, QString(), Ok, owner) {
         // The text is shown as it stands: a pasted text is never taken for markup.
         setTextFormat(Qt::PlainText);
         setText(text);

@@ -273,7 +273,8 @@ private slots:
         QString transientFor, type, state, motif;
         Qt::WindowModality modality = Qt::NonModal;
         QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
-        bool centred = false, boxMinimised = false, windowMinimisedWithIt = false;
+        bool centred = false, boxMinimised = false, windowMinimisedWithIt = false, windowRestored = false,
+             boxRestoredWithIt = false;
         WhileNextBoxIsOpen([&](QMessageBox& box) {
             const WId id = box.winId();
             shownIcon = box.icon();
@@ -296,6 +297,10 @@ private slots:
             xserver::Xdotool({"windowminimize", QString::number(id)});
             boxMinimised = QTest::qWaitFor([&] { return hidden(id); }, Patience);
             windowMinimisedWithIt = hidden(form.winId());
+            // Brought back from the taskbar, the window brings the box back with it.
+            xserver::Xdotool({"windowactivate", QString::number(form.winId())});
+            windowRestored = QTest::qWaitFor([&] { return !hidden(form.winId()); }, Patience);
+            boxRestoredWithIt = !hidden(id);
         });
         QTest::keyClick(form.Edit1, Qt::Key_Tab);
         QCOMPARE(shownIcon, icon);
@@ -312,6 +317,8 @@ private slots:
         if (managed) {
             QVERIFY(boxMinimised);
             QVERIFY(windowMinimisedWithIt);
+            QVERIFY(windowRestored);
+            QVERIFY(boxRestoredWithIt);
         }
     }
 
