@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <memory>
+
 #include "Window.h"
 #include "XServer.h"
 #include "platform/Application.h"
