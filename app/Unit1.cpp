@@ -15,6 +15,7 @@
 #include "platform/Fonts.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Printer.h"
+#include "platform/PushButton.h"
 #include "platform/RichEdit.h"
 #include "platform/ScreenPlacement.h"
 #include "trikolan/InputRules.h"
@@ -140,12 +141,10 @@ void TForm1::SetUpYarnGroup() {
 
 QPushButton* TForm1::MakeButton(const char* name, const QString& text, int top,
                                 void (TForm1::*handler)(QObject*)) {
-    auto* button = new QPushButton(text, this);
+    auto* button = new trikolan::platform::PushButton(text, this);
     button->setObjectName(name);
     button->setGeometry(310, top, 101, 25);
     button->setAccessibleName(text);
-    // Enter presses the focused button, as Space does; no button is the default.
-    button->setAutoDefault(true);
     connect(button, &QPushButton::clicked, this,
             [this, button, handler] { RunHandler([&] { (this->*handler)(button); }); });
     return button;
@@ -176,6 +175,7 @@ void TForm1::SetUpPicture() {
     Image1->setObjectName("Image1");
     Image1->setGeometry(425, 5, 101, 86);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setTextFormat(Qt::PlainText);
     Image1->setPixmap(trikolan::platform::Photograph(devicePixelRatioF()));
     Image1->setAccessibleName("Foto");
     Image1->setAccessibleDescription("Ein Paar handgestrickte Socken mit Wollknäuel und Stricknadel");

@@ -8,11 +8,12 @@ int main(int argc, char** argv) {
     char programName[] = "trikolan";
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
     int qtArgc = 1;
+    trikolan::platform::AvoidSessionBusAutolaunch();
     QApplication application(qtArgc, qtArgv);
     trikolan::platform::SetUpApplication(application);
 
     TForm1 window;
     Form1 = &window;
-    window.show();
+    trikolan::platform::ShowMainWindow(window);
     return QApplication::exec();
 }

@@ -5,12 +5,14 @@ set -euo pipefail
 packages=(
     # build
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config dpkg-dev clang-format clang-tidy
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     # run
     fonts-liberation2 fonts-dejavu-core qt6-translations-l10n qt6-wayland
-    # test: a real X server with a window manager, a real print system, PDF reading
+    # test: a real X server with a window manager and D-Bus autolaunch, a real print system,
+    # PDF reading
     xvfb xauth openbox x11-utils xdotool imagemagick desktop-file-utils appstream
+    dbus-x11
     cups cups-client cups-bsd cups-ipp-utils cups-filters
     poppler-utils libpoppler-cpp-dev
     # test: the package against Debian's policy and on a fresh minimal Debian 12

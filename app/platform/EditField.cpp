@@ -1,11 +1,14 @@
 #include "platform/EditField.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 
 #include <limits>
+#include <utility>
 
 #include "platform/MessageBoxes.h"
 
@@ -14,6 +17,15 @@ namespace trikolan::platform {
 namespace {
 
 bool s_focusReturning = false;
+
+// The control the focus is moving to from a field, and how it moves there. A box that the
+// field's check raises holds that entry up: the control then receives the focus with the
+// window's activation once the box has gone, and the entry counts as made as it began.
+struct Entry {
+    QPointer<QWidget> target;
+    Qt::FocusReason reason = Qt::NoFocusReason;
+};
+Entry s_entryUnderWay;
 
 bool LeavesForAnotherControl(Qt::FocusReason reason) {
     return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
@@ -73,18 +85,28 @@ void EditField::inputMethodEvent(QInputMethodEvent* event) {
     QLineEdit::inputMethodEvent(&filtered);
 }
 
+Qt::FocusReason EditField::EntryReason(const QFocusEvent& event) const {
+    if (s_entryUnderWay.target != this)
+        return event.reason();
+    const Entry entry = std::exchange(s_entryUnderWay, {});
+    return IsWindowActivation(event.reason()) ? entry.reason : event.reason();
+}
+
 void EditField::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    const bool windowCameBack = IsWindowActivation(event->reason()) && IsWindowActivation(m_lastFocusOut);
-    if (event->reason() != Qt::MouseFocusReason && !windowCameBack)
+    const Qt::FocusReason reason = EntryReason(*event);
+    const bool windowCameBack = IsWindowActivation(reason) && IsWindowActivation(m_lastFocusOut);
+    if (reason != Qt::MouseFocusReason && !windowCameBack)
         selectAll();
 }
 
 void EditField::focusOutEvent(QFocusEvent* event) {
     m_lastFocusOut = event->reason();
     QLineEdit::focusOutEvent(event);
-    if (OnExit && !s_focusReturning && LeavesForAnotherControl(event->reason()))
+    if (OnExit && !s_focusReturning && LeavesForAnotherControl(event->reason())) {
+        s_entryUnderWay = {QApplication::focusWidget(), event->reason()};
         RunHandler([&] { OnExit(this); });
+    }
 }
 
 void EditField::ReturnFocus() {

@@ -33,6 +33,8 @@ protected:
 private:
     // What of the typed characters OnKeyPress lets through.
     QString Filtered(const QString& typed);
+    // How the focus came here: as it began to move here, when a box held the move up.
+    Qt::FocusReason EntryReason(const QFocusEvent& event) const;
 
     Qt::FocusReason m_lastFocusOut = Qt::NoFocusReason;
 };

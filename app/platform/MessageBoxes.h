@@ -5,8 +5,9 @@
 #include <exception>
 #include <utility>
 
-// The program's two kinds of box, both modal, centred on the screen, captioned with the
-// application title.
+// The program's two kinds of box, both application-modal dialogs of the active window,
+// centred on the screen, captioned with the application title, their text shown as
+// plain text and wrapped at half the screen width.
 namespace trikolan::platform {
 
 inline const QString ApplicationTitle = QStringLiteral("Trikolan");

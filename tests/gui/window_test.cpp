@@ -11,6 +11,7 @@
 #include "ModalAnswerer.h"
 #include "Patience.h"
 #include "Window.h"
+#include "XServer.h"
 #include "platform/EditField.h"
 
 using trikolan::platform::EditField;
@@ -251,6 +252,32 @@ private slots:
         form.Edit3->setFocus(Qt::TabFocusReason);
         QTest::keyClick(form.Edit3, Qt::Key_Return);
         QCOMPARE(form.RichEdit1->Lines().Count(), 0);
+    }
+
+    void buttonsFillTheirPlacesAndEnterPressesTheFocusedOne() {
+        Window window;
+        TForm1& form = *window.form;
+        form.Button2->setFocus(Qt::TabFocusReason);
+        for (QPushButton* button : {form.Button1, form.Button2, form.Button3}) {
+            // The raised edge runs along the place's own border: light along the top and
+            // the left, the shadow along the bottom and the right.
+            const QImage image = button->grab().toImage();
+            QCOMPARE(image.size(), QSize(101, 25));
+            const QRgb light = button->palette().color(QPalette::Light).rgb();
+            const QRgb shadow = button->palette().color(QPalette::Shadow).rgb();
+            QCOMPARE_NE(light, button->palette().color(QPalette::Button).rgb());
+            QCOMPARE(image.pixel(50, 0), light);
+            QCOMPARE(image.pixel(0, 12), light);
+            QCOMPARE(image.pixel(50, 24), shadow);
+            QCOMPARE(image.pixel(100, 12), shadow);
+        }
+        // Enter from the keyboard presses the focused button.
+        form.Button1->setFocus(Qt::TabFocusReason);
+        QVERIFY(xserver::Xdotool({"key", "Return"}));
+        TRY_COMPARE(form.RichEdit1->Lines().Count(), 41);
+        form.RichEdit1->Lines().Clear();
+        QVERIFY(xserver::Xdotool({"key", "KP_Enter"}));
+        TRY_COMPARE(form.RichEdit1->Lines().Count(), 41);
     }
 
     void textAreaIsReadOnlyButSelectableAndCopyable() {

@@ -40,6 +40,9 @@ read -r -t $((polls / 10)) display <&"$displayfd" || { echo "Xvfb did not start"
 export DISPLAY=":$display"
 export XDG_RUNTIME_DIR="$runtime"
 export QT_QPA_PLATFORM=xcb
+# No session bus: D-Bus would otherwise start a daemon for each test process and keep
+# its address under HOME.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/no-bus"
 
 # openbox announces itself a moment before it manages windows: it is ready once it has put
 # a frame around a probe window.

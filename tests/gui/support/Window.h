@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include "Patience.h"
 #include "Unit1.h"
 #include "platform/RichEdit.h"
 

@@ -1,0 +1,330 @@
+#include <QAccessible>
+#include <QClipboard>
+#include <QDir>
+#include <QImage>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextLayout>
+#include <QTimer>
+#include <QWindow>
+
+#include <cmath>
+#include <functional>
+#include <unistd.h>
+
+#include "ModalAnswerer.h"
+#include "Patience.h"
+#include "Window.h"
+#include "XServer.h"
+#include "platform/EditField.h"
+
+#include <sys/inotify.h>
+
+namespace {
+
+QString ConversionMessage(const QString& text) {
+    return "'" + text + "' ist kein gültiger Integerwert.";
+}
+
+// A text that the box shows, as a screen reader is told it, with where it stands.
+struct ShownText {
+    QString text;
+    QRect screenRect;
+    QFont font;
+};
+
+void CollectShownTexts(QAccessibleInterface* node, QList<ShownText>& shown) {
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        if (!child || child->state().invisible)
+            continue;
+        const auto* widget = qobject_cast<const QWidget*>(child->object());
+        if (child->role() == QAccessible::StaticText && !child->text(QAccessible::Name).isEmpty() && widget)
+            shown << ShownText{child->text(QAccessible::Name), child->rect(), widget->font()};
+        CollectShownTexts(child, shown);
+    }
+}
+
+QList<ShownText> ShownTexts(QWidget* box) {
+    QList<ShownText> shown;
+    CollectShownTexts(QAccessible::queryAccessibleInterface(box), shown);
+    return shown;
+}
+
+// The height a text needs at a width when it is broken at blanks and, where a run has
+// none, anywhere.
+int NeededHeight(const QString& text, const QFont& font, int width) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        height += line.height();
+    }
+    layout.endLayout();
+    return int(std::ceil(height));
+}
+
+// Notes every opening of and every read from one file.
+class FileWatch {
+public:
+    explicit FileWatch(const QString& path)
+        : m_descriptor(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        inotify_add_watch(m_descriptor, path.toLocal8Bit().constData(), IN_OPEN | IN_ACCESS);
+    }
+    ~FileWatch() { close(m_descriptor); }
+    FileWatch(const FileWatch&) = delete;
+    FileWatch& operator=(const FileWatch&) = delete;
+
+    // Whether the file was opened or read since the last call.
+    bool Touched() {
+        char events[4096];
+        bool touched = false;
+        while (read(m_descriptor, events, sizeof events) > 0)
+            touched = true;
+        return touched;
+    }
+
+private:
+    int m_descriptor;
+};
+
+// Runs a step inside the event loop of the next box once it shows, then answers the box
+// with Enter.
+void WhileNextBoxIsOpen(std::function<void(QMessageBox&)> step) {
+    QTimer::singleShot(0, qApp, [step = std::move(step)] {
+        QMessageBox* box = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                return box && box->windowHandle() && box->windowHandle()->isExposed();
+            },
+            Patience());
+        if (!shown)
+            return;
+        step(*box);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+}
+
+// The long form of an X window id as xprop prints it after WM_TRANSIENT_FOR.
+QString WindowIdText(WId window) {
+    return "window id # 0x" + QString::number(window, 16);
+}
+
+// Whether the _MOTIF_WM_HINTS a window carries offer a function or decoration bit: the
+// first number says which of the two following lists count, and a list that begins
+// with bit 1 names what is left out rather than what is offered.
+bool MotifOffers(const QString& hints, int list, unsigned bit) {
+    const QStringList numbers = hints.split(", ");
+    if (numbers.size() < 3)
+        return true;
+    const unsigned valid = numbers[0].toUInt(nullptr, 16);
+    const unsigned value = numbers[1 + list].toUInt(nullptr, 16);
+    if (!(valid & (1u << list)))
+        return true;
+    return bool(value & 1u) != bool(value & bit);
+}
+
+} // namespace
+
+// What the message boxes show of a text from outside, and how they sit with their window.
+class BoxesTest : public GuiTest {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        GuiTest::initTestCase();
+        QVERIFY(m_folder.isValid());
+        m_picture = m_folder.filePath("bild.png");
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(m_picture));
+    }
+
+    void hostilePastedTextIsShownAsItStands_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("bold markup") << "<b>fett</b>";
+        QTest::newRow("a heading") << "<h1>7</h1>";
+        QTest::newRow("an image tag naming a file") << QString("<img src=\"%1\">").arg(m_picture);
+        QTest::newRow("an image tag naming a file url")
+            << QString("<img src=\"file://%1\" width=900 height=900>").arg(m_picture);
+        QTest::newRow("a link") << "<a href=\"https://example.org/\">22</a>";
+        QTest::newRow("entities") << "&lt;b&gt;&amp;&#65;&nbsp;&";
+        QTest::newRow("format directives") << "%s%n%1%d%%";
+        QTest::newRow("bidi controls") << QString::fromUtf8("\u202E82\u202C\u2067x\u2069\u200F");
+        QTest::newRow("a NUL character") << QString("2") + QChar(0) + "2";
+    }
+
+    void hostilePastedTextIsShownAsItStands() {
+        QFETCH(QString, pasted);
+        FileWatch picture(m_picture);
+        Window window;
+        TForm1& form = *window.form;
+        ModalAnswerer answerer;
+        QList<QList<ShownText>> shown;
+        answerer.whileOpen = [&](QWidget&) { shown << ShownTexts(QApplication::activeModalWidget()); };
+
+        // Pasted into a field entered with Tab, which selected its text.
+        form.Edit5->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form.Edit5, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form.Edit1);
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(form.Edit1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form.Edit1->text(), pasted);
+
+        // Leaving the field shows the conversion error, and so does "Berechnen".
+        QTest::keyClick(form.Edit1, Qt::Key_Tab);
+        QCOMPARE(answerer.boxes.size(), 1);
+        TRY_COMPARE(QApplication::focusWidget(), form.Edit2);
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(answerer.boxes.size(), 2);
+
+        QVERIFY(!picture.Touched());
+        const QString message = ConversionMessage(pasted);
+        for (qsizetype i = 0; i < answerer.boxes.size(); ++i) {
+            QCOMPARE(answerer.boxes[i].text, message);
+            QCOMPARE(shown[i].size(), 1);
+            QCOMPARE(shown[i].front().text, message);
+        }
+        // The watch itself sees a read.
+        QFile file(m_picture);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().isEmpty());
+        QVERIFY(picture.Touched());
+    }
+
+    void boxShowsTheWholeMessage_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shownMessage");
+        const auto row = [](const char* name, const QString& pasted) {
+            QTest::newRow(name) << pasted << ConversionMessage(pasted);
+        };
+        row("a word", "zwei");
+        row("120 digits", QString(120, '7'));
+        row("300 letters", QString(300, 'W'));
+        row("words and a long run", "eins zwei drei " + QString(200, 'm') + " vier");
+        const QString huge = QString(3000, 'W');
+        const QString message = ConversionMessage(huge);
+        QTest::newRow("3,000 letters, shortened in the middle")
+            << huge << message.left(1000) + QChar(0x2026) + message.right(1000);
+    }
+
+    void boxShowsTheWholeMessage() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, shownMessage);
+        Window window;
+        TForm1& form = *window.form;
+        form.Edit1->setText(pasted);
+        ModalAnswerer answerer;
+        QList<ShownText> shown;
+        QRect boxFrame;
+        QRect screen;
+        QList<QRect> buttons;
+        answerer.whileOpen = [&](QWidget&) {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            shown = ShownTexts(box);
+            boxFrame = box->frameGeometry();
+            screen = box->screen()->geometry();
+            for (const QAbstractButton* button : box->buttons())
+                buttons << QRect(button->mapToGlobal(QPoint()), button->size());
+            const QString folder = qEnvironmentVariable("TRIKOLAN_ARTIFACTS", QDir::tempPath());
+            QDir().mkpath(folder);
+            box->grab().save(QDir(folder).filePath(QString("box-%1.png").arg(QTest::currentDataTag())));
+        };
+        form.Button1->click();
+        QCOMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(answerer.boxes.front().text, shownMessage);
+        QCOMPARE(shown.size(), 1);
+        const ShownText& text = shown.front();
+        QCOMPARE(text.text, shownMessage);
+
+        // The text is wrapped at half the screen width, inside the box, clear of the
+        // buttons, and tall enough for every line; the box lies on the screen.
+        QCOMPARE_LE(text.screenRect.width(), screen.width() / 2);
+        QVERIFY(boxFrame.contains(text.screenRect));
+        QVERIFY(screen.contains(boxFrame));
+        for (const QRect& button : buttons)
+            QVERIFY(!button.intersects(text.screenRect));
+        QCOMPARE_LE(NeededHeight(text.text, text.font, text.screenRect.width()), text.screenRect.height());
+    }
+
+    void boxIsADialogOfTheMainWindow_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QMessageBox::Icon>("icon");
+        QTest::newRow("warning") << "9" << QMessageBox::NoIcon;
+        QTest::newRow("error") << "" << QMessageBox::Critical;
+    }
+
+    void boxIsADialogOfTheMainWindow() {
+        QFETCH(QString, text);
+        QFETCH(QMessageBox::Icon, icon);
+        const bool managed = qEnvironmentVariableIsSet("TRIKOLAN_WINDOW_MANAGER");
+        Window window;
+        TForm1& form = *window.form;
+        form.Edit1->setText(text);
+        form.Edit1->setFocus(Qt::TabFocusReason);
+        QString transientFor, type, state, motif;
+        Qt::WindowModality modality = Qt::NonModal;
+        QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+        bool centred = false, boxMinimised = false, windowMinimisedWithIt = false, windowRestored = false,
+             boxRestoredWithIt = false;
+        WhileNextBoxIsOpen([&](QMessageBox& box) {
+            const WId id = box.winId();
+            shownIcon = box.icon();
+            modality = box.windowModality();
+            const QPoint offset = box.frameGeometry().center() - box.screen()->geometry().center();
+            centred = offset.manhattanLength() <= 40;
+            transientFor = xserver::Property(id, "WM_TRANSIENT_FOR");
+            type = xserver::Property(id, "_NET_WM_WINDOW_TYPE");
+            state = xserver::Property(id, "_NET_WM_STATE");
+            motif = xserver::Property(id, "_MOTIF_WM_HINTS");
+            if (!managed)
+                return;
+            // Asked to minimise the box, the window manager takes the window with it.
+            const auto hidden = [](WId shown) {
+                return xserver::Property(shown, "_NET_WM_STATE").contains("_NET_WM_STATE_HIDDEN");
+            };
+            if (!QTest::qWaitFor([&] { return !xserver::Property(id, "_NET_FRAME_EXTENTS").isEmpty(); },
+                                 Patience()))
+                return;
+            xserver::Xdotool({"windowminimize", QString::number(id)});
+            boxMinimised = QTest::qWaitFor([&] { return hidden(id); }, Patience());
+            windowMinimisedWithIt = hidden(form.winId());
+            // Brought back from the taskbar, the window brings the box back with it.
+            xserver::Xdotool({"windowactivate", QString::number(form.winId())});
+            windowRestored = QTest::qWaitFor([&] { return !hidden(form.winId()); }, Patience());
+            boxRestoredWithIt = !hidden(id);
+        });
+        QTest::keyClick(form.Edit1, Qt::Key_Tab);
+        QCOMPARE(shownIcon, icon);
+        QVERIFY(centred);
+        QCOMPARE(modality, Qt::ApplicationModal);
+        QCOMPARE(transientFor, WindowIdText(form.winId()));
+        QVERIFY2(type.startsWith("_NET_WM_WINDOW_TYPE_DIALOG"), qPrintable(type));
+        QVERIFY2(state.contains("_NET_WM_STATE_MODAL"), qPrintable(state));
+        constexpr int functions = 0, decorations = 1;
+        QVERIFY2(!MotifOffers(motif, functions, 1u << 3), qPrintable(motif));   // minimise
+        QVERIFY2(!MotifOffers(motif, functions, 1u << 4), qPrintable(motif));   // maximise
+        QVERIFY2(!MotifOffers(motif, decorations, 1u << 5), qPrintable(motif)); // minimise box
+        QVERIFY2(!MotifOffers(motif, decorations, 1u << 6), qPrintable(motif)); // maximise box
+        if (managed) {
+            QVERIFY(boxMinimised);
+            QVERIFY(windowMinimisedWithIt);
+            QVERIFY(windowRestored);
+            QVERIFY(boxRestoredWithIt);
+        }
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QString m_picture;
+};
+
+QTEST_MAIN(BoxesTest)
+#include "boxes_test.moc"

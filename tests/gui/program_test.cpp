@@ -1,0 +1,162 @@
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+#include "Patience.h"
+#include "Window.h"
+#include "XServer.h"
+#include "platform/Application.h"
+#include "platform/EditField.h"
+
+namespace {
+
+// The program's main window, once it shows.
+quint64 WindowOf(const QProcess& program) {
+    QProcess search;
+    search.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(program.processId()),
+                             "--name", "^Trikolan 1.0$"});
+    search.waitForFinished(Patience());
+    return QString::fromUtf8(search.readAllStandardOutput()).section('\n', 0, 0).trimmed().toULongLong();
+}
+
+// Ends the program as a user does, with "Ende".
+void ClickEnde(quint64 window) {
+    QVERIFY(xserver::Xdotool({"mousemove", "--window", QString::number(window), "360", "77", "click", "1"}));
+}
+
+// The processes whose environment holds an entry, such as a HOME no other process has.
+QStringList ProcessesWith(const QByteArray& entry) {
+    QStringList found;
+    for (const QString& pid : QDir("/proc").entryList({"[0-9]*"}, QDir::Dirs)) {
+        QFile environment("/proc/" + pid + "/environ");
+        if (environment.open(QIODevice::ReadOnly) && environment.readAll().split('\0').contains(entry)) {
+            QFile command("/proc/" + pid + "/cmdline");
+            command.open(QIODevice::ReadOnly);
+            found << pid + ": " + QString::fromLocal8Bit(command.readAll().replace('\0', ' '));
+        }
+    }
+    return found;
+}
+
+// A session bus of the test's own, listening where it is told to.
+class SessionBus {
+public:
+    explicit SessionBus(const QString& socket) {
+        m_daemon.start("dbus-daemon",
+                       {"--session", "--nofork", "--print-address=1", "--address=unix:path=" + socket});
+        if (m_daemon.waitForReadyRead(Patience()))
+            address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    }
+    ~SessionBus() {
+        QDBusConnection::disconnectFromBus("probe");
+        m_daemon.terminate();
+        m_daemon.waitForFinished(Patience());
+    }
+    SessionBus(const SessionBus&) = delete;
+    SessionBus& operator=(const SessionBus&) = delete;
+
+    // Whether a process has a connection to the bus.
+    bool Connects(qint64 pid) const {
+        QDBusConnection bus = QDBusConnection::connectToBus(address, "probe");
+        const QStringList names = bus.interface()->registeredServiceNames();
+        return std::any_of(names.begin(), names.end(), [&](const QString& name) {
+            return name.startsWith(':') && bus.interface()->servicePid(name).value() == pid;
+        });
+    }
+
+    QString address;
+
+private:
+    QProcess m_daemon;
+};
+
+} // namespace
+
+// The program as it starts from its entry and as it ends.
+class ProgramTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // No fixture window: the first test needs a process in which no window was active yet.
+    void initTestCase() { trikolan::platform::SetUpApplication(*qApp); }
+
+    // First, while no window of this process has been active yet.
+    void firstShownWindowHasItsFirstFieldFocusedAndSelected() {
+        TForm1 form;
+        Form1 = &form;
+        trikolan::platform::ShowMainWindow(form);
+        TRY_COMPARE(QApplication::focusWidget(), form.Edit3);
+        QCOMPARE(form.Edit3->selectedText(), "28");
+        QVERIFY(xserver::Xdotool({"key", "3"}));
+        TRY_COMPARE(form.Edit3->text(), "3");
+        Form1 = nullptr;
+    }
+
+    void programNamesItselfAndTakesTheFocus() {
+        QProcess program;
+        program.start(qEnvironmentVariable("TRIKOLAN_PROGRAM"), {});
+        QVERIFY(program.waitForStarted());
+        quint64 window = 0;
+        TRY_VERIFY((window = WindowOf(program)) != 0);
+        QCOMPARE(xserver::Property(window, "WM_NAME"), "\"Trikolan 1.0\"");
+        QCOMPARE(xserver::Property(window, "_NET_WM_NAME"), "\"Trikolan 1.0\"");
+        QCOMPARE(xserver::Property(window, "WM_ICON_NAME"), "\"Trikolan\"");
+        QCOMPARE(xserver::Property(window, "_NET_WM_ICON_NAME"), "\"Trikolan\"");
+        TRY_COMPARE(xserver::FocusedWindow(), window);
+        ClickEnde(window);
+        QVERIFY(program.waitForFinished(Patience()));
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+    void programLeavesNoProcessAndNoFileBehind_data() {
+        QTest::addColumn<QString>("bus");
+        QTest::newRow("no session bus known") << "";
+        QTest::newRow("a runtime folder without a bus") << "runtime folder without bus";
+        QTest::newRow("a session bus in the environment") << "address";
+        QTest::newRow("a session bus in the runtime folder") << "runtime folder";
+    }
+
+    void programLeavesNoProcessAndNoFileBehind() {
+        QFETCH(QString, bus);
+        QTemporaryDir home, runtime;
+        QVERIFY(home.isValid() && runtime.isValid());
+        QProcessEnvironment environment;
+        environment.insert("DISPLAY", qEnvironmentVariable("DISPLAY"));
+        environment.insert("HOME", home.path());
+        std::unique_ptr<SessionBus> sessionBus;
+        if (bus.startsWith("runtime folder"))
+            environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        if (bus == "runtime folder" || bus == "address") {
+            sessionBus = std::make_unique<SessionBus>(runtime.filePath("bus"));
+            QVERIFY(!sessionBus->address.isEmpty());
+        }
+        if (bus == "address")
+            environment.insert("DBUS_SESSION_BUS_ADDRESS", sessionBus->address);
+
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(qEnvironmentVariable("TRIKOLAN_PROGRAM"), {});
+        QVERIFY(program.waitForStarted());
+        quint64 window = 0;
+        TRY_VERIFY((window = WindowOf(program)) != 0);
+        // Where there is a session bus, the program uses it as ever.
+        if (sessionBus)
+            TRY_VERIFY(sessionBus->Connects(program.processId()));
+        ClickEnde(window);
+        QVERIFY(program.waitForFinished(Patience()));
+        QCOMPARE(program.exitCode(), 0);
+
+        QCOMPARE(ProcessesWith("HOME=" + home.path().toLocal8Bit()), QStringList());
+        QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+};
+
+QTEST_MAIN(ProgramTest)
+#include "program_test.moc"

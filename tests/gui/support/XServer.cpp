@@ -1,0 +1,42 @@
+#include "XServer.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QWidget>
+
+#include "Patience.h"
+
+namespace xserver {
+
+namespace {
+
+QString Output(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(Patience()))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+bool Xdotool(const QStringList& arguments) {
+    return QProcess::execute("xdotool", arguments) == 0;
+}
+
+bool PointAt(const QWidget& widget, QPoint point) {
+    const QPoint global = widget.mapToGlobal(point);
+    return Xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
+}
+
+QString Property(quint64 window, const QString& name) {
+    // NAME(TYPE) = value, or NAME(WINDOW): window id # 0x...
+    static const QRegularExpression form(R"(^[^(]+\([^)]*\)(?: = |: )(.*)$)");
+    return form.match(Output("xprop", {"-id", QString::number(window), name})).captured(1);
+}
+
+quint64 FocusedWindow() {
+    return Output("xdotool", {"getwindowfocus"}).toULongLong();
+}
+
+} // namespace xserver

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Real input through the X server's XTEST extension, as keyboard and mouse make it, and
+// what the X server holds about a window.
+namespace xserver {
+
+// Runs xdotool; true when it succeeded.
+bool Xdotool(const QStringList& arguments);
+
+// The pointer over a point of a widget, in the widget's own coordinates.
+bool PointAt(const QWidget& widget, QPoint point);
+
+// The value of a window property as xprop prints it, or an empty text when the window
+// has none.
+QString Property(quint64 window, const QString& name);
+
+// The window that has the X input focus.
+quint64 FocusedWindow();
+
+} // namespace xserver
