@@ -1,5 +1,5 @@
 #include <QDir>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -7,21 +7,18 @@
 #include "PdfPages.h"
 #include "Window.h"
 #include "platform/EditField.h"
-#include "platform/Printer.h"
-
-using trikolan::platform::Printer;
+#include "platform/LinePainter.h"
 
 namespace {
 
 // Prints the text area through the program's own drawing code into a PDF of a full
 // A4 page, all of it printable, and reads it back.
 QList<PdfPage> PrintToPdf(TForm1& form, const QString& path) {
-    auto pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    pdf->setOutputFormat(QPrinter::PdfFormat);
-    pdf->setOutputFileName(path);
-    pdf->setPageSize(QPageSize(QPageSize::A4));
-    Printer printer(std::move(pdf));
-    printer.PrintLines(form.RichEdit1->Lines(), form.RichEdit1->font());
+    {
+        QPdfWriter pdf(path);
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        trikolan::platform::PaintLines(pdf, form.RichEdit1->Lines(), form.RichEdit1->font());
+    }
     return ReadPdfPages(path);
 }
 

@@ -8,7 +8,7 @@
 #include "BoxAnswerer.h"
 #include "Window.h"
 #include "platform/EditField.h"
-#include "platform/Printer.h"
+#include "platform/LinePainter.h"
 
 using trikolan::platform::EditField;
 
@@ -101,9 +101,8 @@ private slots:
             auto pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
             pdf->setOutputFormat(QPrinter::PdfFormat);
             pdf->setOutputFileName(m_folder.filePath("robust.pdf"));
-            trikolan::platform::Printer printer(std::move(pdf));
             clock.start();
-            printer.PrintLines(form.RichEdit1->Lines(), form.RichEdit1->font());
+            trikolan::platform::PaintLines(*pdf, form.RichEdit1->Lines(), form.RichEdit1->font());
             QVERIFY2(clock.elapsed() < PatienceMs, qPrintable(QString::number(clock.elapsed())));
         }
     }
