@@ -94,6 +94,7 @@ PrintSpooler::PrintSpooler()
 
 PrintSpooler::~PrintSpooler() = default;
 
+// The user's choice in the environment or in lpoptions, else the scheduler's.
 QString PrintSpooler::DefaultPrinter() {
     cups_dest_t* standard = cupsGetNamedDest(m_connection->http, nullptr, nullptr);
     if (!standard) {
@@ -105,14 +106,21 @@ QString PrintSpooler::DefaultPrinter() {
     return name;
 }
 
+// Asked directly: libcups' own look-up searches the network for a printer it does not find,
+// on a connection without a time limit.
 bool PrintSpooler::HasPrinter(const QString& name) {
-    cups_dest_t* printer = cupsGetNamedDest(m_connection->http, name.toUtf8().constData(), nullptr);
-    if (!printer) {
-        m_connection->CheckAnswered();
-        return false;
-    }
-    cupsFreeDests(1, printer);
-    return true;
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", name.toUtf8().constData());
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "printer-name");
+    ippDelete(cupsDoRequest(m_connection->http, request, "/"));
+    if (IsSuccess(cupsLastError()))
+        return true;
+    m_connection->CheckAnswered();
+    return false;
 }
 
 void PrintSpooler::RequirePrinter(const QString& name) {
