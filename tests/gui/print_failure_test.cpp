@@ -24,7 +24,7 @@ namespace {
 const qint64 HangBoundMs = 10000 * qEnvironmentVariable("TRIKOLAN_SLOWDOWN", "1").toLongLong();
 
 pid_t SchedulerPid() {
-    return static_cast<pid_t>(qEnvironmentVariableIntValue("TRIKOLAN_CUPSD_PID"));
+    return qEnvironmentVariableIntValue("TRIKOLAN_CUPSD_PID");
 }
 
 // The state letter in /proc/<pid>/stat, after the parenthesised command name.
@@ -238,7 +238,7 @@ private slots:
             clock.start();
         }
         Print(*window.form);
-        QVERIFY(stopped->IsStopped());
+        QVERIFY2(stopped->IsStopped(), "the program waited until the scheduler was let go on");
         stopped->Resume();
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes[0].text, "Das Drucksystem antwortet nicht.");
