@@ -101,7 +101,7 @@ QString PrintSpooler::DefaultPrinter() {
         m_connection->CheckAnswered();
         return {};
     }
-    const QString name = QString::fromUtf8(standard->name);
+    QString name = QString::fromUtf8(standard->name);
     cupsFreeDests(1, standard);
     return name;
 }

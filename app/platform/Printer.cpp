@@ -1,6 +1,7 @@
 #include "platform/Printer.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -82,11 +83,15 @@ JobOptions ChosenOptions(QPrinter& printer) {
     return options;
 }
 
-// Qt's dialog, which offers no choice of pages and checks with the print system before
-// it takes a confirmation, since Qt's own check would wait on it without end.
+// Qt's dialog, which offers no choice of pages, and which checks with the print system
+// before it lets Qt take a confirmation or look up another printer, since Qt would wait on
+// a scheduler that does not answer without end. A failed check closes the dialog.
 class CheckedPrintDialog : public QPrintDialog {
 public:
-    using QPrintDialog::QPrintDialog;
+    CheckedPrintDialog(QPrinter* printer, QWidget* parent)
+        : QPrintDialog(printer, parent) {
+        GuardPrinterChoice();
+    }
 
     void setVisible(bool visible) override {
         QPrintDialog::setVisible(visible);
@@ -96,14 +101,8 @@ public:
     }
 
     void accept() override {
-        try {
-            PrintSpooler().RequirePrinter(printer()->printerName());
-        } catch (const PrintError& error) {
-            m_refusal = error;
-            reject();
-            return;
-        }
-        QPrintDialog::accept();
+        if (IsAvailable(printer()->printerName()))
+            QPrintDialog::accept();
     }
 
     void ThrowRefusal() const {
@@ -112,6 +111,30 @@ public:
     }
 
 private:
+    bool IsAvailable(const QString& name) {
+        try {
+            PrintSpooler().RequirePrinter(name);
+            return true;
+        } catch (const PrintError& error) {
+            m_refusal = error;
+            reject();
+            return false;
+        }
+    }
+
+    // Puts the check between the list of printers and Qt's handler of a new choice.
+    void GuardPrinterChoice() {
+        auto* printers = findChild<QComboBox*>("printers");
+        QWidget* choice = findChild<QWidget*>("QPrintWidget");
+        if (!printers || !choice ||
+            !disconnect(printers, SIGNAL(currentIndexChanged(int)), choice, SLOT(_q_printerChanged(int))))
+            return;
+        connect(printers, &QComboBox::currentIndexChanged, this, [this, printers, choice](int index) {
+            if (IsAvailable(printers->itemText(index)))
+                QMetaObject::invokeMethod(choice, "_q_printerChanged", Q_ARG(int, index));
+        });
+    }
+
     std::optional<PrintError> m_refusal;
 };
 

@@ -211,22 +211,27 @@ private slots:
 
     void schedulerThatDoesNotAnswerIsReportedInTime_data() {
         QTest::addColumn<bool>("whileTheDialogIsOpen");
-        QTest::newRow("stopped before Drucken") << false;
-        QTest::newRow("stopped while the dialog is open") << true;
+        QTest::addColumn<QString>("thenChosen"); // a printer chosen after the stop, or none
+        QTest::newRow("stopped before Drucken") << false << QString();
+        QTest::newRow("stopped while the dialog is open") << true << QString();
+        QTest::newRow("stopped, then another printer chosen") << true << "Trikolan_PDF";
     }
 
     void schedulerThatDoesNotAnswerIsReportedInTime() {
         QFETCH(bool, whileTheDialogIsOpen);
+        QFETCH(QString, thenChosen);
         Window window;
         window.form->Button1->click();
         std::unique_ptr<StoppedScheduler> stopped;
         QElapsedTimer clock;
         DialogAnswerer dialog;
-        dialog.choose = [&](QPrintDialog&) {
+        dialog.choose = [&](QPrintDialog& print) {
             if (whileTheDialogIsOpen && !stopped) {
                 stopped = std::make_unique<StoppedScheduler>();
                 QTRY_VERIFY(stopped->IsStopped());
                 clock.start();
+                if (!thenChosen.isEmpty())
+                    ChoosePrinter(print, thenChosen);
             }
         };
         BoxAnswerer boxes;

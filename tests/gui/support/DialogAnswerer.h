@@ -25,7 +25,8 @@ public:
                 choose(*dialog);
             m_choosing = false;
             ++answered;
-            QTest::keyClick(dialog, cancel ? Qt::Key_Escape : Qt::Key_Return);
+            if (dialog->isVisible()) // unless what was chosen closed it
+                QTest::keyClick(dialog, cancel ? Qt::Key_Escape : Qt::Key_Return);
         });
         m_timer.start(20);
     }
