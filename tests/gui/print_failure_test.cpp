@@ -1,6 +1,7 @@
 #include <QElapsedTimer>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -281,6 +282,29 @@ private slots:
         QCOMPARE(pages.size(), 1);
         QVERIFY(!pages[0].isEmpty());
         QCOMPARE(pages[0].back().text, "Diese werden mit dem Endfaden verbunden und festgezogen. FERTIG.");
+    }
+
+    void vanishedPrinterWithoutADefaultIsReported() {
+        QVERIFY(AddRawQueue("Trikolan_Vanishing"));
+        Window window;
+        window.form->Button1->click();
+        DialogAnswerer dialog;
+        dialog.choose = [](QPrintDialog& print) { ChoosePrinter(print, "Trikolan_Vanishing"); };
+        Print(*window.form);
+        QCOMPARE(NewJobs().size(), 1);
+        // Deleting the default queue leaves the scheduler without a default.
+        QVERIFY(DeleteQueue("Trikolan_Vanishing"));
+        QVERIFY(DeleteQueue("Trikolan_Test"));
+        const auto restore = qScopeGuard([] {
+            AddRawQueue("Trikolan_Test");
+            Administer("lpadmin", {"-d", "Trikolan_Test"});
+        });
+        BoxAnswerer boxes;
+        Print(*window.form);
+        QCOMPARE(dialog.answered, 1);
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes[0].text, "Zur Zeit ist kein Standard-Drucker gewählt.");
+        VerifyErrorBox(boxes.boxes[0], "Zur Zeit ist kein Standard-Drucker gewählt");
     }
 
     // Last: the scheduler does not come back.
