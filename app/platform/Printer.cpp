@@ -18,6 +18,8 @@ namespace trikolan::platform {
 
 namespace {
 
+const char* const NoDefaultPrinter = "Zur Zeit ist kein Standard-Drucker gewählt";
+
 // The printer's minimum margins, which Qt keeps as for portrait paper. Landscape turns the
 // content a quarter anticlockwise on the paper: its top lies along the paper's left edge.
 QMarginsF PrintableMargins(const QPageLayout& chosen) {
@@ -144,14 +146,23 @@ Printer::Printer() = default;
 Printer::~Printer() = default;
 
 QPrinter& Printer::Current() {
-    PrintSpooler spooler;
-    if (m_printer && spooler.HasPrinter(m_printer->printerName()))
+    std::optional<PrintSpooler> spooler;
+    try {
+        spooler.emplace();
+    } catch (const PrintError&) {
+        // Before any printer was chosen, no print system means no default printer.
+        if (!m_printer)
+            throw PrintError(NoDefaultPrinter);
+        throw;
+    }
+    if (m_printer && spooler->HasPrinter(m_printer->printerName()))
         return *m_printer;
-    const QString standard = spooler.DefaultPrinter();
-    if (standard.isEmpty())
-        throw PrintError("Zur Zeit ist kein Standard-Drucker gewählt");
+    // Qt would make a printer it does not know a PDF file.
+    const QPrinterInfo standard = QPrinterInfo::printerInfo(spooler->DefaultPrinter());
+    if (standard.isNull())
+        throw PrintError(NoDefaultPrinter);
     const int copies = m_printer ? m_printer->copyCount() : 1;
-    m_printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(standard), QPrinter::HighResolution);
+    m_printer = std::make_unique<QPrinter>(standard, QPrinter::HighResolution);
     m_printer->setCopyCount(copies);
     return *m_printer;
 }
