@@ -13,7 +13,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
-# Found by dpkg-shlibdeps: the Qt 6 libraries. Needed at run time besides: the faces the
-# window and the printout ask for, and Qt's German translation of its standard dialogs.
+# Found by dpkg-shlibdeps: the Qt 6 libraries and libcups. Needed at run time besides: the
+# faces the window and the printout ask for, and Qt's German translation of its standard
+# dialogs.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-translations-l10n")
 include(CPack)
