@@ -82,7 +82,7 @@ struct PrintSpooler::Connection {
 
     [[noreturn]] void Fail() const { throw Failure(); }
 
-    // A request that the scheduler answered, whatever the answer, or one that failed on the way.
+    // Throws unless the scheduler answered the last request, whatever its answer.
     void CheckAnswered() const {
         if (timedOut || IsConnectionFailure(cupsLastError()))
             Fail();

@@ -9,8 +9,8 @@
 #                        the left and right edges and 12.7 mm from the top and bottom
 #   Trikolan_Borderless  the same printer with the whole sheet printable
 #   Trikolan_Reject      raw, and does not accept jobs
-# The command sees CUPS_SERVER, TRIKOLAN_CUPS_SPOOL, TRIKOLAN_CUPS_QUEUE_URI (the default
-# queue), TRIKOLAN_CUPS_SERVER_URI and TRIKOLAN_CUPSD_PID.
+# The command sees CUPS_SERVER, TRIKOLAN_CUPS_SPOOL, TRIKOLAN_CUPS_SERVER_URI and
+# TRIKOLAN_CUPSD_PID.
 set -euo pipefail
 
 printers=true
@@ -153,7 +153,6 @@ if $printers; then
 fi
 export TRIKOLAN_CUPS_SPOOL="$root/spool"
 export TRIKOLAN_CUPS_SERVER_URI="ipp://127.0.0.1:$port/"
-export TRIKOLAN_CUPS_QUEUE_URI="ipp://127.0.0.1:$port/printers/Trikolan_Test"
 export TRIKOLAN_CUPSD_PID="$cupsd_pid"
 
 "$@"
