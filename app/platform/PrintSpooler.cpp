@@ -1,11 +1,8 @@
 #include "platform/PrintSpooler.h"
 
-#include <cerrno>
-#include <cstring>
+#include <cups/cups.h>
 
 #include "platform/Printer.h"
-
-#include <cups/cups.h>
 
 namespace trikolan::platform {
 
@@ -56,8 +53,9 @@ struct PrintSpooler::Connection {
     Connection() {
         http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                             WaitMilliseconds, nullptr);
+        // libcups loses the reason: errno and its own last error tell of later steps.
         if (!http)
-            throw PrintError(WithReason(Unreachable, errno ? std::strerror(errno) : nullptr));
+            throw PrintError(Unreachable);
         httpSetTimeout(http, WaitMilliseconds / 1000.0, &Connection::GiveUp, this);
     }
     ~Connection() { httpClose(http); }

@@ -320,13 +320,14 @@ private slots:
         Print(*window.form);
         QCOMPARE(dialog.answered, 1);
         QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes[0].text, "Das Drucksystem ist nicht erreichbar.");
         VerifyErrorBox(boxes.boxes[0], "Das Drucksystem ist nicht erreichbar");
 
         // The next "Drucken" finds it gone before any dialog.
         Print(*window.form);
         QCOMPARE(dialog.answered, 1);
         QCOMPARE(boxes.boxes.size(), 2);
-        VerifyErrorBox(boxes.boxes[1], "Das Drucksystem ist nicht erreichbar");
+        QCOMPARE(boxes.boxes[1].text, "Das Drucksystem ist nicht erreichbar.");
     }
 
 private:
