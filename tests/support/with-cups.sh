@@ -103,6 +103,8 @@ start_scheduler() {
     cupsd_pid=$!
     for _ in $(seq 100); do
         kill -0 "$cupsd_pid" 2>/dev/null || break
+        # It goes on running without its listener.
+        grep -qs "listen socket for address 127.0.0.1:$port " "$root/log/error_log" && break
         if listens_on "$cupsd_pid" "$port"; then
             CUPS_SERVER="127.0.0.1:$port" lpstat -r 2>/dev/null | grep -q "is running" && return 0
         fi
