@@ -14,7 +14,7 @@
 #include "Unit1.h"
 #include "platform/Application.h"
 #include "platform/EditField.h"
-#include "platform/Printer.h"
+#include "platform/LinePainter.h"
 #include "platform/RichEdit.h"
 #include "trikolan/PageLayout.h"
 
@@ -61,8 +61,7 @@ void Print(benchmark::State& state) {
     const auto form = ShownWindow();
     form->Button1->click();
     for (auto _ : state) {
-        trikolan::platform::Printer printer(BenchPrinter());
-        printer.PrintLines(form->RichEdit1->Lines(), form->RichEdit1->font());
+        trikolan::platform::PaintLines(*BenchPrinter(), form->RichEdit1->Lines(), form->RichEdit1->font());
     }
 }
 BENCHMARK(Print)->Unit(benchmark::kMillisecond);
@@ -130,8 +129,7 @@ void GrowthPrint(benchmark::State& state) {
     form->Edit1->setText(HugeMeasure(state));
     form->Button1->click();
     for (auto _ : state) {
-        trikolan::platform::Printer printer(BenchPrinter());
-        printer.PrintLines(form->RichEdit1->Lines(), form->RichEdit1->font());
+        trikolan::platform::PaintLines(*BenchPrinter(), form->RichEdit1->Lines(), form->RichEdit1->font());
     }
     state.counters["pages"] =
         double(trikolan::PlaceLine(form->RichEdit1->Lines().Count() - 1, 297.0).Page + 1);

@@ -44,7 +44,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
-# Found by dpkg-shlibdeps: the Qt 6 libraries. Needed at run time besides: the faces the
+# Found by dpkg-shlibdeps: the Qt 6 libraries and libcups. Needed at run time besides: the faces the
 # window and the printout ask for, a proportional face for fontconfig's generic
 # sans-serif (Qt's default font, set in the boxes and the standard dialogs), and Qt's
 # German translation of its standard dialogs.

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     # build
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config dpkg-dev clang-format clang-tidy
-    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libcups2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     # run
     fonts-liberation2 fonts-dejavu-core qt6-translations-l10n qt6-wayland

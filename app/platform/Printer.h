@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 #include <stdexcept>
 
@@ -15,36 +17,38 @@ class RichEditLines;
 class PrintError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    explicit PrintError(const QString& text)
+        : std::runtime_error(text.toStdString()) {}
 };
 
-// The program's one printer: the printer chosen last, its settings and number of copies,
-// and the job while one is open.
+// The program's one printer: the printer chosen last with its settings and number of
+// copies.
 class Printer {
 public:
     Printer();
-    // A printer set up beforehand, such as a PDF file.
-    explicit Printer(std::unique_ptr<QPrinter> printer);
     ~Printer();
 
-    // The system's default printer with one copy the first time; after that whatever the
-    // print dialog confirmed. Throws PrintError when there is no printer to be had.
+    // The printer confirmed last while the print system still has it, else the system's
+    // default printer, with the copies confirmed last (one the first time). Throws
+    // PrintError when there is no printer to be had or the print system does not answer.
     QPrinter& Current();
 
-    // One job of the lines in the metric layout, in the given font's face at a cell height
-    // of 3.5 mm; a line that does not fit below the last one starts a new page.
+    // One job of the lines in the metric layout, in the given font's face, laid out from
+    // the corner of the printable area in the chosen orientation. Throws PrintError unless
+    // the print system took all of it.
     void PrintLines(const RichEditLines& lines, const QFont& areaFont);
 
 private:
     std::unique_ptr<QPrinter> m_printer;
-    bool m_jobOpen = false;
 };
 
-// Asks for the printer to use, its settings and the number of copies.
+// Asks for the printer to use, its settings and the number of copies; never for pages.
 class PrintDialog {
 public:
     PrintDialog(Printer& printer, QWidget* parent);
 
-    // True when the user confirmed; the choices then hold for the printer.
+    // True when the user confirmed; the choices then hold for the printer. Throws
+    // PrintError when the print system cannot take the confirmed choice.
     bool Execute();
 
     Printer& Target() { return m_printer; }

@@ -168,7 +168,7 @@ private slots:
         TForm1& form = *window.form;
         ModalAnswerer answerer;
         QList<QList<ShownText>> shown;
-        answerer.whileOpen = [&](QWidget&) { shown << ShownTexts(QApplication::activeModalWidget()); };
+        answerer.whileBoxOpen = [&](QMessageBox&) { shown << ShownTexts(QApplication::activeModalWidget()); };
 
         // Pasted into a field entered with Tab, which selected its text.
         form.Edit5->setFocus(Qt::TabFocusReason);
@@ -226,7 +226,7 @@ private slots:
         QRect boxFrame;
         QRect screen;
         QList<QRect> buttons;
-        answerer.whileOpen = [&](QWidget&) {
+        answerer.whileBoxOpen = [&](QMessageBox&) {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             shown = ShownTexts(box);
             boxFrame = box->frameGeometry();

@@ -89,7 +89,7 @@ private slots:
 
         ModalAnswerer answerer;
         QWidget* focusWhileOpen = nullptr;
-        answerer.whileOpen = [&](QWidget&) { focusWhileOpen = QApplication::focusWidget(); };
+        answerer.whileBoxOpen = [&](QMessageBox&) { focusWhileOpen = QApplication::focusWidget(); };
         Leave(edit);
         if (warning.isEmpty()) {
             QVERIFY(Settled());

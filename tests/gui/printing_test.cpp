@@ -1,5 +1,5 @@
 #include <QDir>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -8,17 +8,14 @@
 #include "PdfPrinter.h"
 #include "Window.h"
 #include "platform/EditField.h"
-#include "platform/Printer.h"
-
-using trikolan::platform::Printer;
+#include "platform/LinePainter.h"
 
 namespace {
 
 // Prints the text area through the program's own drawing code into a PDF of a full
 // A4 page, all of it printable, and reads it back.
 QList<PdfPage> PrintToPdf(TForm1& form, const QString& path) {
-    Printer printer(PdfPrinter(path));
-    printer.PrintLines(form.RichEdit1->Lines(), form.RichEdit1->font());
+    trikolan::platform::PaintLines(*PdfPrinter(path), form.RichEdit1->Lines(), form.RichEdit1->font());
     return ReadPdfPages(path);
 }
 

@@ -10,7 +10,7 @@
 #include "PdfPrinter.h"
 #include "Window.h"
 #include "platform/EditField.h"
-#include "platform/Printer.h"
+#include "platform/LinePainter.h"
 
 using trikolan::platform::EditField;
 
@@ -107,8 +107,9 @@ private slots:
         QCOMPARE(edit->text(), text);
 
         if (converts) {
-            trikolan::platform::Printer printer(PdfPrinter(m_folder.filePath("robust.pdf")));
-            VERIFY_DOES_NOT_HANG(printer.PrintLines(form.RichEdit1->Lines(), form.RichEdit1->font()));
+            VERIFY_DOES_NOT_HANG(trikolan::platform::PaintLines(*PdfPrinter(m_folder.filePath("robust.pdf")),
+                                                                form.RichEdit1->Lines(),
+                                                                form.RichEdit1->font()));
         }
     }
 

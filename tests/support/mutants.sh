@@ -25,7 +25,7 @@ fault page-top-moved calc/include/trikolan/PageLayout.h \
 fault box-without-escape app/platform/MessageBoxes.cpp \
     's/\n\s*box\.setEscapeButton\(QMessageBox::Ok\);//' '-R ^input_checks_test'
 fault button-left-down app/platform/MessageBoxes.cpp \
-    's/\n\s*button->setDown\(false\);//' '-R ^input_checks_test'
+    's/button->setDown\(false\);/static_cast<void>(button);/' '-R ^input_checks_test'
 fault focus-not-returned app/Unit1.cpp \
     's/\n\s*field->ReturnFocus\(\);//' '-R ^input_checks_test'
 fault job-name-not-empty app/platform/Printer.cpp \

@@ -2,9 +2,15 @@
 # Runs a command against a CUPS scheduler of its own on a free loopback port, with its own
 # configuration and spool, so that the machine's printer set-up is never touched.
 #   with-cups.sh [--no-printers] command...
-# With a printer, the default queue "Trikolan_Test" takes jobs as they come (raw) and the
-# scheduler keeps each job's document and attributes for the command to inspect.
-# The command sees CUPS_SERVER, TRIKOLAN_CUPS_SPOOL and TRIKOLAN_CUPS_QUEUE_URI.
+# With printers, the scheduler keeps each job's document and attributes for the command to
+# inspect, and has these queues:
+#   Trikolan_Test        the default; takes jobs as they come (raw)
+#   Trikolan_PDF         cups-filters' Generic PDF printer: a printable area 6.35 mm in from
+#                        the left and right edges and 12.7 mm from the top and bottom
+#   Trikolan_Borderless  the same printer with the whole sheet printable
+#   Trikolan_Reject      raw, and does not accept jobs
+# The command sees CUPS_SERVER, TRIKOLAN_CUPS_SPOOL, TRIKOLAN_CUPS_SERVER_URI and
+# TRIKOLAN_CUPSD_PID.
 set -euo pipefail
 
 printers=true
@@ -16,16 +22,19 @@ fi
 root=$(mktemp -d)
 chmod 755 "$root"
 cleanup() {
-    [ -n "${cupsd_pid:-}" ] && kill "$cupsd_pid" 2>/dev/null && wait "$cupsd_pid" 2>/dev/null || true
+    stop_scheduler
     rm -rf "$root"
 }
 trap cleanup EXIT
 
-# A loopback port that nothing answers on.
-while :; do
-    port=$((20000 + RANDOM % 40000))
-    (: >"/dev/tcp/127.0.0.1/$port") 2>/dev/null || break
-done
+stop_scheduler() {
+    if [ -n "${cupsd_pid:-}" ]; then
+        kill -CONT "$cupsd_pid" 2>/dev/null || true # a test may have stopped it
+        kill "$cupsd_pid" 2>/dev/null && wait "$cupsd_pid" 2>/dev/null || true
+    fi
+    cupsd_pid=""
+}
+
 mkdir -p "$root"/{etc/ppd,etc/ssl,spool/tmp,cache,state,log,home}
 chmod 1777 "$root/spool/tmp"
 chmod 710 "$root/spool"
@@ -46,8 +55,9 @@ FileDevice Yes
 SystemGroup root
 CONF
 
-cat >"$root/etc/cupsd.conf" <<CONF
-Listen 127.0.0.1:$port
+write_configuration() {
+    cat >"$root/etc/cupsd.conf" <<CONF
+Listen 127.0.0.1:$1
 LogLevel warn
 Browsing No
 BrowseLocalProtocols none
@@ -72,23 +82,79 @@ MaxJobs 0
   </Limit>
 </Policy>
 CONF
+}
 
-/usr/sbin/cupsd -f -c "$root/etc/cupsd.conf" -s "$root/etc/cups-files.conf" >"$root/log/cupsd.out" 2>&1 &
-cupsd_pid=$!
+# Whether the scheduler itself listens on the port: the listening socket for it in the
+# kernel's table is one of the scheduler's open files.
+listens_on() {
+    local pid=$1 port hex inode
+    port=$2
+    hex=$(printf '%04X' "$port")
+    inode=$(awk -v local="0100007F:$hex" '$2 == local && $4 == "0A" { print $10 }' /proc/net/tcp)
+    [ -n "$inode" ] && ls -l "/proc/$pid/fd" 2>/dev/null | grep -q "socket:\[$inode\]"
+}
+
+# Starts the scheduler on a random port; fails when it cannot have the port, for instance
+# because another program took it first.
+start_scheduler() {
+    port=$((20000 + RANDOM % 40000))
+    write_configuration "$port"
+    /usr/sbin/cupsd -f -c "$root/etc/cupsd.conf" -s "$root/etc/cups-files.conf" >"$root/log/cupsd.out" 2>&1 &
+    cupsd_pid=$!
+    for _ in $(seq 100); do
+        kill -0 "$cupsd_pid" 2>/dev/null || break
+        # It goes on running without its listener.
+        grep -qs "listen socket for address 127.0.0.1:$port " "$root/log/error_log" && break
+        if listens_on "$cupsd_pid" "$port"; then
+            CUPS_SERVER="127.0.0.1:$port" lpstat -r 2>/dev/null | grep -q "is running" && return 0
+        fi
+        sleep 0.1
+    done
+    stop_scheduler
+    return 1
+}
+
+started=false
+for _ in $(seq 20); do
+    if start_scheduler; then
+        started=true
+        break
+    fi
+done
+$started || { echo "cupsd did not start" >&2; cat "$root/log/"* >&2; exit 1; }
 
 export CUPS_SERVER="127.0.0.1:$port"
 export HOME="$root/home" # keeps the user's own lpoptions out
-for _ in $(seq 100); do
-    lpstat -r 2>/dev/null | grep -q "is running" && break
-    sleep 0.1
-done
-lpstat -r | grep -q "is running" || { echo "cupsd did not start" >&2; cat "$root/log/"* >&2; exit 1; }
+
+# The Generic PDF printer with every sheet printable to its edges.
+borderless_ppd() {
+    awk '
+        /^\*PaperDimension / { split($0, part, "\""); name = $2; sub("/.*", "", name); size[name] = part[2] }
+        { line[NR] = $0 }
+        END {
+            for (i = 1; i <= NR; ++i) {
+                if (line[i] ~ /^\*ImageableArea /) {
+                    split(line[i], field, " "); name = field[2]; sub("/.*", "", name)
+                    if (name in size) { sub(/"[^"]*"/, "\"0 0 " size[name] "\"", line[i]) }
+                }
+                print line[i]
+            }
+        }' "$1"
+}
 
 if $printers; then
+    generic_pdf=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
+    borderless_ppd "$generic_pdf" >"$root/borderless.ppd"
+    # lpadmin warns that printer drivers are deprecated; they are what real printers still use.
     lpadmin -p Trikolan_Test -E -v file:///dev/null -m raw 2>/dev/null
+    lpadmin -p Trikolan_PDF -E -v file:///dev/null -P "$generic_pdf" 2>/dev/null
+    lpadmin -p Trikolan_Borderless -E -v file:///dev/null -P "$root/borderless.ppd" 2>/dev/null
+    lpadmin -p Trikolan_Reject -E -v file:///dev/null -m raw 2>/dev/null
+    cupsreject Trikolan_Reject
     lpadmin -d Trikolan_Test
 fi
 export TRIKOLAN_CUPS_SPOOL="$root/spool"
-export TRIKOLAN_CUPS_QUEUE_URI="ipp://127.0.0.1:$port/printers/Trikolan_Test"
+export TRIKOLAN_CUPS_SERVER_URI="ipp://127.0.0.1:$port/"
+export TRIKOLAN_CUPSD_PID="$cupsd_pid"
 
 "$@"

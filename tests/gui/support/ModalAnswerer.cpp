@@ -79,14 +79,22 @@ ModalAnswerer::Seen ModalAnswerer::Note(QMessageBox& box) const {
 
 void ModalAnswerer::Poll() {
     QWidget* modal = OpenDialog();
-    if (!modal || !modal->isVisible() || !Settled(*modal))
+    if (m_acting || !modal || !modal->isVisible() || !Settled(*modal))
         return;
+    m_acting = true;
     auto* box = qobject_cast<QMessageBox*>(modal);
-    if (box)
+    auto* print = qobject_cast<QPrintDialog*>(modal);
+    if (box) {
         boxes << Note(*box);
-    if (whileOpen)
-        whileOpen(*modal);
-    if (!box)
+        if (whileBoxOpen)
+            whileBoxOpen(*box);
+    } else {
         ++dialogsAnswered;
-    QTest::keyClick(modal, box ? Qt::Key_Return : dialogKey);
+        if (print && whilePrintDialogOpen)
+            whilePrintDialogOpen(*print);
+    }
+    m_acting = false;
+    // Unless what the test did has closed it.
+    if (modal->isVisible())
+        QTest::keyClick(modal, box ? Qt::Key_Return : dialogKey);
 }

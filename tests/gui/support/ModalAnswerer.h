@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -13,7 +14,7 @@
 
 // Answers modal windows as a user would: waits until the active modal window is shown and
 // has settled in its place, notes what a message box shows, lets the test act on the
-// window, and presses a key on it: Enter on a message box, `dialogKey` on any other.
+// window, and presses a key on it: Enter on a message box, `dialogKey` on the print dialog.
 class ModalAnswerer : public QObject {
     Q_OBJECT
 
@@ -37,8 +38,10 @@ public:
     // While a message box is open, click "Ende" through the window system, as the mouse
     // would; a box that does not block the main window lets the click close it.
     bool tryTheMainWindow = false;
-    // Runs on every modal window while it is open, before it is answered.
-    std::function<void(QWidget& modal)> whileOpen;
+    // Run while a message box, or the print dialog, is open, before it is answered; what
+    // they open themselves is theirs to answer.
+    std::function<void(QMessageBox& box)> whileBoxOpen;
+    std::function<void(QPrintDialog& dialog)> whilePrintDialogOpen;
 
 private:
     void Poll();
@@ -49,4 +52,5 @@ private:
     QPointer<QWidget> m_current;
     QRect m_lastGeometry;
     int m_pollsSeen = 0;
+    bool m_acting = false;
 };

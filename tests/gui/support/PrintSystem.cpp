@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTemporaryFile>
 
+#include "Patience.h"
 #include "PdfPages.h"
 
 namespace {
@@ -16,19 +17,20 @@ const char* const GetJobs = R"({
   ATTR naturalLanguage attributes-natural-language en
   ATTR uri printer-uri $uri
   ATTR keyword which-jobs all
-  ATTR keyword requested-attributes job-id,job-name,copies
+  ATTR keyword requested-attributes job-id,job-name,copies,job-printer-uri,page-ranges,page-set
   STATUS successful-ok
   DISPLAY job-id
   DISPLAY job-name
   DISPLAY copies
+  DISPLAY job-printer-uri
+  DISPLAY page-ranges
+  DISPLAY page-set
 }
 )";
 
-int DocumentPages(int jobId) {
+QString Document(int jobId) {
     const QString spool = qEnvironmentVariable("TRIKOLAN_CUPS_SPOOL");
-    const QString document =
-        QDir(spool).filePath(QStringLiteral("d%1-001").arg(jobId, 5, 10, QLatin1Char('0')));
-    return QFile::exists(document) ? int(ReadPdfPages(document).size()) : -1;
+    return QDir(spool).filePath(QStringLiteral("d%1-001").arg(jobId, 5, 10, QLatin1Char('0')));
 }
 
 } // namespace
@@ -40,14 +42,14 @@ QList<PrintJob> ReceivedJobs() {
     request.write(GetJobs);
     request.flush();
     QProcess ipptool;
-    ipptool.start("ipptool", {"-c", qEnvironmentVariable("TRIKOLAN_CUPS_QUEUE_URI"), request.fileName()});
-    ipptool.waitForFinished(10000);
+    ipptool.start("ipptool", {"-c", qEnvironmentVariable("TRIKOLAN_CUPS_SERVER_URI"), request.fileName()});
+    ipptool.waitForFinished(Patience());
     QList<PrintJob> jobs;
     const QStringList rows =
         QString::fromUtf8(ipptool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     for (const QString& row : rows.mid(1)) { // after the header
         const QStringList cells = row.split(',');
-        if (cells.size() != 3) {
+        if (cells.size() != 6) {
             qWarning() << "unexpected job row" << row;
             continue;
         }
@@ -56,7 +58,11 @@ QList<PrintJob> ReceivedJobs() {
         job.name = cells[1];
         // A job that names no number of copies gets the printer's default, one.
         job.copies = cells[2].isEmpty() ? 1 : cells[2].toInt();
-        job.pages = DocumentPages(job.id);
+        job.printer = cells[3].section('/', -1);
+        job.pageRanges = cells[4];
+        job.pageSet = cells[5];
+        job.document = Document(job.id);
+        job.pages = QFile::exists(job.document) ? int(ReadPdfPages(job.document).size()) : -1;
         jobs << job;
     }
     return jobs;

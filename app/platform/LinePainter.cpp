@@ -1,0 +1,69 @@
+#include "platform/LinePainter.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPalette>
+
+#include "platform/Printer.h"
+#include "platform/RichEditLines.h"
+#include "trikolan/PageLayout.h"
+
+namespace trikolan::platform {
+
+namespace {
+
+// Millimetres on the page to the device's pixels.
+class MetricPage {
+public:
+    explicit MetricPage(const QPagedPaintDevice& device)
+        : m_pixelsPerMm(device.logicalDpiY() / 25.4)
+        , m_heightMm(device.pageLayout().paintRect(QPageLayout::Millimeter).height()) {}
+
+    double Pixels(double mm) const { return mm * m_pixelsPerMm; }
+    double HeightMm() const { return m_heightMm; }
+
+private:
+    double m_pixelsPerMm;
+    double m_heightMm;
+};
+
+// The area's face, plain, sized so that ascent plus descent is one cell; Qt sizes fonts
+// by the em instead.
+QFont CellFont(const QFont& areaFont, const MetricPage& page, QPaintDevice* device) {
+    QFont font;
+    font.setFamilies(areaFont.families());
+    font.setWeight(QFont::Normal);
+    font.setStyle(QFont::StyleNormal);
+    constexpr double probePoints = 100.0;
+    font.setPointSizeF(probePoints);
+    const QFontMetricsF probe(font, device);
+    font.setPointSizeF(probePoints * page.Pixels(CellHeightMm) / (probe.ascent() + probe.descent()));
+    return font;
+}
+
+} // namespace
+
+void PaintLines(QPagedPaintDevice& device, const RichEditLines& lines, const QFont& areaFont) {
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw PrintError("Ausgewählter Drucker ist ungültig");
+    const MetricPage page(device);
+    painter.setFont(CellFont(areaFont, page, &device));
+    painter.setPen(QGuiApplication::palette().color(QPalette::Text));
+    const double ascent = painter.fontMetrics().ascent();
+    int currentPage = 0;
+    for (int i = 0; i != lines.Count(); ++i) {
+        const LinePlace place = PlaceLine(i, page.HeightMm());
+        for (; currentPage < place.Page; ++currentPage)
+            device.newPage();
+        painter.drawText(QPointF(page.Pixels(place.LeftMm), page.Pixels(place.TopMm) + ascent),
+                         lines.Strings(i));
+    }
+    if (!painter.end())
+        throw PrintError("Ausgewählter Drucker ist ungültig");
+}
+
+} // namespace trikolan::platform

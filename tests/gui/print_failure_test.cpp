@@ -1,0 +1,339 @@
+#include <QElapsedTimer>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <condition_variable>
+#include <csignal>
+#include <fcntl.h>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+#include "ModalAnswerer.h"
+#include "PdfPages.h"
+#include "PrintDialogParts.h"
+#include "PrintSystem.h"
+#include "Window.h"
+
+namespace {
+
+// The program's promise: a scheduler that does not answer is reported within ten seconds.
+const qint64 HangBoundMs = 10000 * qEnvironmentVariable("TRIKOLAN_SLOWDOWN", "1").toLongLong();
+
+pid_t SchedulerPid() {
+    return qEnvironmentVariableIntValue("TRIKOLAN_CUPSD_PID");
+}
+
+// The state letter in /proc/<pid>/stat, after the parenthesised command name.
+char ProcessState(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return '\0';
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(')');
+    return end >= 0 && end + 2 < line.size() ? line[end + 2] : '\0';
+}
+
+// Stops the test scheduler as a hung one would be, and lets it go on at the latest well after
+// the hang bound, so that a program that waits on it without end still comes back and fails.
+class StoppedScheduler {
+public:
+    StoppedScheduler()
+        : m_pid(SchedulerPid()) {
+        ::kill(m_pid, SIGSTOP);
+        m_watchdog = std::thread([this] {
+            std::unique_lock lock(m_mutex);
+            m_resume.wait_for(lock, std::chrono::milliseconds(HangBoundMs + 10000),
+                              [this] { return m_resumed; });
+            ::kill(m_pid, SIGCONT);
+        });
+    }
+
+    ~StoppedScheduler() { Resume(); }
+    StoppedScheduler(const StoppedScheduler&) = delete;
+    StoppedScheduler& operator=(const StoppedScheduler&) = delete;
+
+    bool IsStopped() const { return ProcessState(m_pid) == 'T'; }
+
+    void Resume() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_resumed = true;
+        }
+        m_resume.notify_all();
+        if (m_watchdog.joinable())
+            m_watchdog.join();
+    }
+
+private:
+    pid_t m_pid;
+    std::mutex m_mutex;
+    std::condition_variable m_resume;
+    bool m_resumed = false;
+    std::thread m_watchdog;
+};
+
+// A folder on a small file system of its own, filled to the last block. Mounting needs root,
+// or sudo without a password.
+class FullFolder {
+public:
+    FullFolder() {
+        const QStringList mount{"mount", "-t", "tmpfs", "-o", "size=64k,mode=1777", "tmpfs", m_folder.path()};
+        m_mounted = m_folder.isValid() && Privileged(mount);
+        if (m_mounted)
+            Fill();
+    }
+
+    ~FullFolder() {
+        if (m_mounted)
+            Privileged({"umount", m_folder.path()});
+    }
+
+    FullFolder(const FullFolder&) = delete;
+    FullFolder& operator=(const FullFolder&) = delete;
+
+    bool IsMounted() const { return m_mounted; }
+    QString Path() const { return m_folder.path(); }
+
+    // Whether even one more byte finds no room.
+    bool IsFull() const {
+        const QByteArray probe = QDir(Path()).filePath("probe").toLocal8Bit();
+        const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0)
+            return true;
+        const bool written = ::write(fd, "x", 1) == 1 && ::fsync(fd) == 0;
+        ::close(fd);
+        ::unlink(probe.constData());
+        return !written;
+    }
+
+private:
+    static bool Privileged(QStringList command) {
+        if (::geteuid() != 0)
+            command.prepend("-n");
+        const QString program = ::geteuid() == 0 ? command.takeFirst() : QStringLiteral("sudo");
+        return Administer(program, command);
+    }
+
+    void Fill() const {
+        const QByteArray filler = QDir(Path()).filePath("filler").toLocal8Bit();
+        const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const QByteArray block(512, '\0');
+        while (fd >= 0 && ::write(fd, block.constData(), static_cast<size_t>(block.size())) > 0) {
+        }
+        ::close(fd);
+    }
+
+    QTemporaryDir m_folder;
+    bool m_mounted = false;
+};
+
+// Sets an environment variable for as long as it lives.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const QString& value)
+        : m_name(name)
+        , m_before(qgetenv(name))
+        , m_wasSet(qEnvironmentVariableIsSet(name)) {
+        qputenv(name, value.toLocal8Bit());
+    }
+
+    ~ScopedEnvironment() {
+        if (m_wasSet)
+            qputenv(m_name, m_before);
+        else
+            qunsetenv(m_name);
+    }
+
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* m_name;
+    QByteArray m_before;
+    bool m_wasSet;
+};
+
+// The application's error box: caption, error icon, one OK, the text with its full stop.
+bool IsErrorBox(const ModalAnswerer::Seen& box, const QString& startOfText) {
+    const bool is = box.text.startsWith(startOfText) && box.text.endsWith('.') && box.caption == "Trikolan" &&
+                    box.icon == QMessageBox::Critical && box.buttons == QStringList{"OK"};
+    if (!is)
+        qWarning() << "not the error box for" << startOfText << ":" << box.caption << box.icon << box.buttons
+                   << box.text;
+    return is;
+}
+
+} // namespace
+
+// Failures between confirming the dialog and the print system taking the job. The last
+// test ends the scheduler for good.
+class PrintFailureTest : public GuiTest {
+    Q_OBJECT
+
+private slots:
+
+    void init() {
+        GuiTest::init();
+        m_jobsBefore = ReceivedJobs().size();
+    }
+
+    void printerThatRejectsJobsIsReported() {
+        Window window;
+        window.form->Button1->click();
+        ModalAnswerer answerer;
+        answerer.whilePrintDialogOpen = [](QPrintDialog& print) { ChoosePrinter(print, "Trikolan_Reject"); };
+        Print(*window.form);
+        QCOMPARE(answerer.dialogsAnswered, 1);
+        QCOMPARE(answerer.boxes.size(), 1);
+        QVERIFY(IsErrorBox(answerer.boxes[0], "Ausgewählter Drucker ist ungültig: "));
+        QVERIFY2(answerer.boxes[0].text.contains("Trikolan_Reject"), qPrintable(answerer.boxes[0].text));
+        QCOMPARE(NewJobs().size(), 0);
+    }
+
+    void printerDeletedWhileTheDialogIsOpenIsReported() {
+        QVERIFY(AddRawQueue("Trikolan_Deleted"));
+        Window window;
+        window.form->Button1->click();
+        ModalAnswerer answerer;
+        bool deleted = false;
+        answerer.whilePrintDialogOpen = [&](QPrintDialog& print) {
+            ChoosePrinter(print, "Trikolan_Deleted");
+            deleted = DeleteQueue("Trikolan_Deleted");
+        };
+        Print(*window.form);
+        QVERIFY(deleted);
+        QCOMPARE(answerer.boxes.size(), 1);
+        QVERIFY(IsErrorBox(answerer.boxes[0], "Ausgewählter Drucker ist ungültig"));
+        QCOMPARE(NewJobs().size(), 0);
+    }
+
+    void schedulerThatDoesNotAnswerIsReportedInTime_data() {
+        QTest::addColumn<bool>("whileTheDialogIsOpen");
+        QTest::addColumn<QString>("thenChosen"); // a printer chosen after the stop, or none
+        QTest::newRow("stopped before Drucken") << false << QString();
+        QTest::newRow("stopped while the dialog is open") << true << QString();
+        QTest::newRow("stopped, then another printer chosen") << true << "Trikolan_PDF";
+    }
+
+    void schedulerThatDoesNotAnswerIsReportedInTime() {
+        QFETCH(bool, whileTheDialogIsOpen);
+        QFETCH(QString, thenChosen);
+        Window window;
+        window.form->Button1->click();
+        std::unique_ptr<StoppedScheduler> stopped;
+        QElapsedTimer clock;
+        ModalAnswerer answerer;
+        answerer.whilePrintDialogOpen = [&](QPrintDialog& print) {
+            if (whileTheDialogIsOpen && !stopped) {
+                stopped = std::make_unique<StoppedScheduler>();
+                TRY_VERIFY(stopped->IsStopped());
+                clock.start();
+                if (!thenChosen.isEmpty())
+                    ChoosePrinter(print, thenChosen);
+            }
+        };
+        qint64 reportedAfterMs = -1;
+        answerer.whileBoxOpen = [&](QMessageBox&) { reportedAfterMs = clock.elapsed(); };
+        if (!whileTheDialogIsOpen) {
+            stopped = std::make_unique<StoppedScheduler>();
+            TRY_VERIFY(stopped->IsStopped());
+            clock.start();
+        }
+        Print(*window.form);
+        QVERIFY2(stopped->IsStopped(), "the program waited until the scheduler was let go on");
+        stopped->Resume();
+        QCOMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(answerer.boxes[0].text, "Das Drucksystem antwortet nicht.");
+        QVERIFY(IsErrorBox(answerer.boxes[0], "Das Drucksystem antwortet nicht"));
+        QVERIFY2(reportedAfterMs >= 0 && reportedAfterMs < HangBoundMs,
+                 qPrintable(QString::number(reportedAfterMs)));
+        QCOMPARE(NewJobs().size(), 0);
+
+        // Nothing is left hanging: once the scheduler answers again, printing works.
+        answerer.whilePrintDialogOpen = nullptr;
+        Print(*window.form);
+        QCOMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(NewJobs().size(), 1);
+    }
+
+    // The document is not written to the temporary folder, so all of it reaches the printer.
+    void fullTemporaryFolderStillPrintsTheWholePage() {
+        FullFolder full;
+        if (!full.IsMounted())
+            QSKIP("mounting a small file system needs root or sudo without a password");
+        QVERIFY(full.IsFull());
+        Window window;
+        window.form->Button1->click();
+        ModalAnswerer answerer;
+        {
+            const ScopedEnvironment temporary("TMPDIR", full.Path());
+            Print(*window.form);
+        }
+        QCOMPARE(answerer.dialogsAnswered, 1);
+        QCOMPARE(answerer.boxes.size(), 0);
+        const QList<PrintJob> jobs = NewJobs();
+        QCOMPARE(jobs.size(), 1);
+        const QList<PdfPage> pages = ReadPdfPages(jobs[0].document);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(!pages[0].isEmpty());
+        QCOMPARE(pages[0].back().text, "Diese werden mit dem Endfaden verbunden und festgezogen. FERTIG.");
+    }
+
+    void vanishedPrinterWithoutADefaultIsReported() {
+        QVERIFY(AddRawQueue("Trikolan_Vanishing"));
+        Window window;
+        window.form->Button1->click();
+        ModalAnswerer answerer;
+        answerer.whilePrintDialogOpen = [](QPrintDialog& print) {
+            ChoosePrinter(print, "Trikolan_Vanishing");
+        };
+        Print(*window.form);
+        QCOMPARE(NewJobs().size(), 1);
+        // Deleting the default queue leaves the scheduler without a default.
+        QVERIFY(DeleteQueue("Trikolan_Vanishing"));
+        QVERIFY(DeleteQueue("Trikolan_Test"));
+        const auto restore = qScopeGuard([] {
+            AddRawQueue("Trikolan_Test");
+            Administer("lpadmin", {"-d", "Trikolan_Test"});
+        });
+        Print(*window.form);
+        QCOMPARE(answerer.dialogsAnswered, 1);
+        QCOMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(answerer.boxes[0].text, "Zur Zeit ist kein Standard-Drucker gewählt.");
+        QVERIFY(IsErrorBox(answerer.boxes[0], "Zur Zeit ist kein Standard-Drucker gewählt"));
+    }
+
+    // Last: the scheduler does not come back.
+    void schedulerThatEndedIsReported() {
+        Window window;
+        window.form->Button1->click();
+        ModalAnswerer answerer;
+        answerer.whilePrintDialogOpen = [](QPrintDialog&) {
+            ::kill(SchedulerPid(), SIGTERM);
+            TRY_VERIFY(ProcessState(SchedulerPid()) == 'Z' || ProcessState(SchedulerPid()) == '\0');
+        };
+        Print(*window.form);
+        QCOMPARE(answerer.dialogsAnswered, 1);
+        QCOMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(answerer.boxes[0].text, "Das Drucksystem ist nicht erreichbar.");
+        QVERIFY(IsErrorBox(answerer.boxes[0], "Das Drucksystem ist nicht erreichbar"));
+
+        // The next "Drucken" finds it gone before any dialog.
+        Print(*window.form);
+        QCOMPARE(answerer.dialogsAnswered, 1);
+        QCOMPARE(answerer.boxes.size(), 2);
+        QCOMPARE(answerer.boxes[1].text, "Das Drucksystem ist nicht erreichbar.");
+    }
+
+private:
+    QList<PrintJob> NewJobs() const { return ReceivedJobs().mid(m_jobsBefore); }
+
+    qsizetype m_jobsBefore = 0;
+};
+
+QTEST_MAIN(PrintFailureTest)
+#include "print_failure_test.moc"
