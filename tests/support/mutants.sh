@@ -28,8 +28,8 @@ fault button-left-down app/platform/MessageBoxes.cpp \
     's/button->setDown\(false\);/static_cast<void>(button);/' '-R ^input_checks_test'
 fault focus-not-returned app/Unit1.cpp \
     's/\n\s*field->ReturnFocus\(\);//' '-R ^input_checks_test'
-fault job-name-not-empty app/platform/Printer.cpp \
-    's/setDocName\(QString\(\)\)/setDocName("Trikolan")/' '-R ^print_system_test'
+fault job-name-not-empty app/platform/PrintSpooler.cpp \
+    's/cupsCreateJob\(http, queue.constData\(\), ""/cupsCreateJob(http, queue.constData(), "Trikolan"/' '-R ^print_system_test'
 
 selected=("$@")
 wanted() {
