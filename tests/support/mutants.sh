@@ -23,9 +23,11 @@ fault hex-prefix-dropped calc/src/MeasureText.cpp \
 fault page-top-moved calc/include/trikolan/PageLayout.h \
     's/FirstLineTopMm = 12\.0/FirstLineTopMm = 12.5/' '-L calc|print'
 fault box-without-escape app/platform/MessageBoxes.cpp \
-    's/\n\s*box\.setEscapeButton\(QMessageBox::Ok\);//' '-R ^input_checks_test'
+    's/\n\s*setEscapeButton\(Ok\);//' '-R ^input_checks_test'
+# The press that raised the box reaches the button after the box: it stays down.
 fault button-left-down app/platform/MessageBoxes.cpp \
-    's/button->setDown\(false\);/static_cast<void>(button);/' '-R ^input_checks_test'
+    's/return std::exchange\(m_swallowPress, false\);/return std::exchange(m_swallowPress, false) \&\& false;/' \
+    '-R ^(input_checks|focus_around_boxes)_test'
 fault focus-not-returned app/Unit1.cpp \
     's/\n\s*field->ReturnFocus\(\);//' '-R ^input_checks_test'
 fault job-name-not-empty app/platform/PrintSpooler.cpp \
