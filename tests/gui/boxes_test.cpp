@@ -28,10 +28,11 @@ QString ConversionMessage(const QString& text) {
     return "'" + text + "' ist kein gültiger Integerwert.";
 }
 
-// A text that the box shows, as a screen reader is told it, with where it stands.
+// A text that the box shows, as a screen reader is told it, with where it stands in the
+// box (the box's own coordinates: the window manager may still be moving it on the screen).
 struct ShownText {
     QString text;
-    QRect screenRect;
+    QRect boxRect;
     QFont font;
 };
 
@@ -42,7 +43,9 @@ void CollectShownTexts(QAccessibleInterface* node, QList<ShownText>& shown) {
             continue;
         const auto* widget = qobject_cast<const QWidget*>(child->object());
         if (child->role() == QAccessible::StaticText && !child->text(QAccessible::Name).isEmpty() && widget)
-            shown << ShownText{child->text(QAccessible::Name), child->rect(), widget->font()};
+            shown << ShownText{child->text(QAccessible::Name),
+                               QRect(widget->mapTo(widget->window(), QPoint()), widget->size()),
+                               widget->font()};
         CollectShownTexts(child, shown);
     }
 }
@@ -224,15 +227,17 @@ private slots:
         ModalAnswerer answerer;
         QList<ShownText> shown;
         QRect boxFrame;
+        QRect boxRect;
         QRect screen;
         QList<QRect> buttons;
         answerer.whileBoxOpen = [&](QMessageBox&) {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             shown = ShownTexts(box);
             boxFrame = box->frameGeometry();
+            boxRect = box->rect();
             screen = box->screen()->geometry();
             for (const QAbstractButton* button : box->buttons())
-                buttons << QRect(button->mapToGlobal(QPoint()), button->size());
+                buttons << QRect(button->mapTo(box, QPoint()), button->size());
             const QString folder = qEnvironmentVariable("TRIKOLAN_ARTIFACTS", QDir::tempPath());
             QDir().mkpath(folder);
             box->grab().save(QDir(folder).filePath(QString("box-%1.png").arg(QTest::currentDataTag())));
@@ -246,12 +251,12 @@ private slots:
 
         // The text is wrapped at half the screen width, inside the box, clear of the
         // buttons, and tall enough for every line; the box lies on the screen.
-        QCOMPARE_LE(text.screenRect.width(), screen.width() / 2);
-        QVERIFY(boxFrame.contains(text.screenRect));
+        QCOMPARE_LE(text.boxRect.width(), screen.width() / 2);
+        QVERIFY(boxRect.contains(text.boxRect));
         QVERIFY(screen.contains(boxFrame));
         for (const QRect& button : buttons)
-            QVERIFY(!button.intersects(text.screenRect));
-        QCOMPARE_LE(NeededHeight(text.text, text.font, text.screenRect.width()), text.screenRect.height());
+            QVERIFY(!button.intersects(text.boxRect));
+        QCOMPARE_LE(NeededHeight(text.text, text.font, text.boxRect.width()), text.boxRect.height());
     }
 
     void boxIsADialogOfTheMainWindow_data() {
