@@ -101,7 +101,7 @@ start_scheduler() {
     write_configuration "$port"
     /usr/sbin/cupsd -f -c "$root/etc/cupsd.conf" -s "$root/etc/cups-files.conf" >"$root/log/cupsd.out" 2>&1 &
     cupsd_pid=$!
-    for _ in $(seq 100); do
+    for _ in $(seq $((100 * ${TRIKOLAN_SLOWDOWN:-1}))); do
         kill -0 "$cupsd_pid" 2>/dev/null || break
         # It goes on running without its listener.
         grep -qs "listen socket for address 127.0.0.1:$port " "$root/log/error_log" && break

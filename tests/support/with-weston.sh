@@ -16,7 +16,7 @@ export XDG_RUNTIME_DIR="$runtime"
 weston --backend=headless-backend.so --socket=wayland-trikolan --width=1280 --height=1024 --idle-time=0 \
     >"$runtime/weston.log" 2>&1 &
 weston_pid=$!
-for _ in $(seq 100); do
+for _ in $(seq $((100 * ${TRIKOLAN_SLOWDOWN:-1}))); do
     [ -S "$runtime/wayland-trikolan" ] && break
     sleep 0.1
 done
