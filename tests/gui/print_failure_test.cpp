@@ -171,15 +171,10 @@ bool IsErrorBox(const ModalAnswerer::Seen& box, const QString& startOfText) {
 
 // Failures between confirming the dialog and the print system taking the job. The last
 // test ends the scheduler for good.
-class PrintFailureTest : public GuiTest {
+class PrintFailureTest : public PrintTest {
     Q_OBJECT
 
 private slots:
-
-    void init() {
-        GuiTest::init();
-        m_jobsBefore = ReceivedJobs().size();
-    }
 
     void printerThatRejectsJobsIsReported() {
         Window window;
@@ -328,11 +323,6 @@ private slots:
         QCOMPARE(answerer.boxes.size(), 2);
         QCOMPARE(answerer.boxes[1].text, "Das Drucksystem ist nicht erreichbar.");
     }
-
-private:
-    QList<PrintJob> NewJobs() const { return ReceivedJobs().mid(m_jobsBefore); }
-
-    qsizetype m_jobsBefore = 0;
 };
 
 QTEST_MAIN(PrintFailureTest)

@@ -67,15 +67,10 @@ bool Near(double measuredMm, double expectedMm) {
 
 } // namespace
 
-class PrintSystemTest : public GuiTest {
+class PrintSystemTest : public PrintTest {
     Q_OBJECT
 
 private slots:
-
-    void init() {
-        GuiTest::init();
-        m_jobsBefore = ReceivedJobs().size();
-    }
 
     void confirmedDialogSendsOneJobOfOnePage() {
         Window window;
@@ -240,9 +235,8 @@ private slots:
         Print(*window.form);
         QCOMPARE(NewJobs().size(), 1);
         QCOMPARE(NewJobs()[0].printer, "Trikolan_Vanishing");
-        // The scheduler forgets the jobs of a queue with the queue.
         QVERIFY(DeleteQueue("Trikolan_Vanishing"));
-        m_jobsBefore = ReceivedJobs().size();
+        CountJobsFromHere();
         QString printerShown;
         int copiesShown = 0;
         answerer.whilePrintDialogOpen = [&](QPrintDialog& dialog) {
@@ -258,11 +252,6 @@ private slots:
         QCOMPARE(jobs[0].printer, "Trikolan_Test");
         QCOMPARE(jobs[0].copies, 2);
     }
-
-private:
-    QList<PrintJob> NewJobs() const { return ReceivedJobs().mid(m_jobsBefore); }
-
-    qsizetype m_jobsBefore = 0;
 };
 
 QTEST_MAIN(PrintSystemTest)

@@ -67,3 +67,16 @@ QList<PrintJob> ReceivedJobs() {
     }
     return jobs;
 }
+
+void PrintTest::init() {
+    GuiTest::init();
+    CountJobsFromHere();
+}
+
+QList<PrintJob> PrintTest::NewJobs() const {
+    return ReceivedJobs().mid(m_jobsBefore);
+}
+
+void PrintTest::CountJobsFromHere() {
+    m_jobsBefore = ReceivedJobs().size();
+}

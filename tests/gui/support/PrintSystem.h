@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include "Window.h"
+
 // The jobs that the test scheduler of with-cups.sh received on all its queues, read back
 // over IPP and from its spool.
 struct PrintJob {
@@ -17,3 +19,19 @@ struct PrintJob {
 };
 
 QList<PrintJob> ReceivedJobs();
+
+// A window test against the test print system, which sees only the jobs of its own test.
+class PrintTest : public GuiTest {
+    Q_OBJECT
+
+protected slots:
+    void init();
+
+protected:
+    QList<PrintJob> NewJobs() const;
+    // From here on only later jobs count: the scheduler forgets the jobs of a queue it deletes.
+    void CountJobsFromHere();
+
+private:
+    qsizetype m_jobsBefore = 0;
+};
