@@ -49,7 +49,7 @@ QFont CellFont(const QFont& areaFont, const MetricPage& page, QPaintDevice* devi
 void PaintLines(QPagedPaintDevice& device, const RichEditLines& lines, const QFont& areaFont) {
     QPainter painter;
     if (!painter.begin(&device))
-        throw PrintError("Ausgewählter Drucker ist ungültig");
+        throw PrintError(InvalidPrinter);
     const MetricPage page(device);
     painter.setFont(CellFont(areaFont, page, &device));
     painter.setPen(QGuiApplication::palette().color(QPalette::Text));
@@ -63,7 +63,7 @@ void PaintLines(QPagedPaintDevice& device, const RichEditLines& lines, const QFo
                          lines.Strings(i));
     }
     if (!painter.end())
-        throw PrintError("Ausgewählter Drucker ist ungültig");
+        throw PrintError(InvalidPrinter);
 }
 
 } // namespace trikolan::platform

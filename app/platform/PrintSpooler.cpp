@@ -14,7 +14,6 @@ constexpr int WaitMilliseconds = 4000;
 
 const QString Unreachable = QStringLiteral("Das Drucksystem ist nicht erreichbar");
 const QString NoAnswer = QStringLiteral("Das Drucksystem antwortet nicht");
-const QString InvalidPrinter = QStringLiteral("Ausgewählter Drucker ist ungültig");
 
 QString WithReason(const QString& text, const char* reason) {
     if (!reason || !*reason)

@@ -18,7 +18,12 @@ namespace trikolan::platform {
 
 namespace {
 
-const char* const NoDefaultPrinter = "Zur Zeit ist kein Standard-Drucker gewählt";
+// The printer's settings cannot be had from an invalid QPrinter.
+QPrinter& Usable(QPrinter& printer) {
+    if (!printer.isValid())
+        throw PrintError(PrinterUnavailable);
+    return printer;
+}
 
 // The printer's minimum margins, which Qt keeps as for portrait paper. Landscape turns the
 // content a quarter anticlockwise on the paper: its top lies along the paper's left edge.
@@ -168,9 +173,7 @@ QPrinter& Printer::Current() {
 }
 
 void Printer::PrintLines(const RichEditLines& lines, const QFont& areaFont) {
-    QPrinter& printer = m_printer ? *m_printer : Current();
-    if (!printer.isValid())
-        throw PrintError("Operation auf ausgewähltem Drucker nicht verfügbar");
+    QPrinter& printer = Usable(m_printer ? *m_printer : Current());
     const QByteArray document = PdfDocument(printer, lines, areaFont);
     PrintSpooler().Submit(printer.printerName(), document, ChosenOptions(printer));
 }
@@ -180,9 +183,7 @@ PrintDialog::PrintDialog(Printer& printer, QWidget* parent)
     , m_parent(parent) {}
 
 bool PrintDialog::Execute() {
-    QPrinter& printer = m_printer.Current();
-    if (!printer.isValid())
-        throw PrintError("Operation auf ausgewähltem Drucker nicht verfügbar");
+    QPrinter& printer = Usable(m_printer.Current());
     CheckedPrintDialog dialog(&printer, m_parent);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);

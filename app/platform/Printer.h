@@ -21,6 +21,12 @@ public:
         : std::runtime_error(text.toStdString()) {}
 };
 
+// What the printing layer reports when a printer cannot be had, read or drawn on.
+inline const QString NoDefaultPrinter = QStringLiteral("Zur Zeit ist kein Standard-Drucker gewählt");
+inline const QString PrinterUnavailable =
+    QStringLiteral("Operation auf ausgewähltem Drucker nicht verfügbar");
+inline const QString InvalidPrinter = QStringLiteral("Ausgewählter Drucker ist ungültig");
+
 // The program's one printer: the printer chosen last with its settings and number of
 // copies.
 class Printer {
