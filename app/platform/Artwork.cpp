@@ -1,11 +1,15 @@
 #include "platform/Artwork.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace trikolan::platform {
 
 QIcon ProgramIcon() {
     QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QString(":/images/trikolan-%1.png").arg(size), QSize(size, size));
+    // Every size the build bundles; each file tells its own.
+    for (const QFileInfo& file : QDir(":/images", "trikolan-*.png").entryInfoList())
+        icon.addFile(file.filePath());
     return icon;
 }
 
