@@ -201,8 +201,9 @@ void TForm1::SetUpTabOrder() {
 void TForm1::Button1Click(QObject* /*Sender*/) {
     RichEdit1->Lines().Clear();
     const Utf8Texts texts(std::array<const QLineEdit*, 5>{Edit1, Edit2, Edit3, Edit4, Edit5});
-    trikolan::Calculate(m_plan, texts.Measures());
-    WriteInstructions(texts.Measures());
+    const trikolan::MeasureTexts measures = texts.Measures();
+    trikolan::Calculate(m_plan, measures);
+    WriteInstructions(measures);
 }
 
 void TForm1::WriteInstructions(const trikolan::MeasureTexts& texts) {
