@@ -7,11 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
-#include <QTimer>
 #include <QWindow>
 
 #include <cmath>
-#include <functional>
 #include <unistd.h>
 
 #include "ModalAnswerer.h"
@@ -96,24 +94,6 @@ public:
 private:
     int m_descriptor;
 };
-
-// Runs a step inside the event loop of the next box once it shows, then answers the box
-// with Enter.
-void WhileNextBoxIsOpen(std::function<void(QMessageBox&)> step) {
-    QTimer::singleShot(0, qApp, [step = std::move(step)] {
-        QMessageBox* box = nullptr;
-        const bool shown = QTest::qWaitFor(
-            [&] {
-                box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                return box && box->windowHandle() && box->windowHandle()->isExposed();
-            },
-            Patience());
-        if (!shown)
-            return;
-        step(*box);
-        QTest::keyClick(box, Qt::Key_Return);
-    });
-}
 
 // The long form of an X window id as xprop prints it after WM_TRANSIENT_FOR.
 QString WindowIdText(WId window) {
@@ -276,15 +256,12 @@ private slots:
         form.Edit1->setFocus(Qt::TabFocusReason);
         QString transientFor, type, state, motif;
         Qt::WindowModality modality = Qt::NonModal;
-        QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
-        bool centred = false, boxMinimised = false, windowMinimisedWithIt = false, windowRestored = false,
+        bool boxMinimised = false, windowMinimisedWithIt = false, windowRestored = false,
              boxRestoredWithIt = false;
-        WhileNextBoxIsOpen([&](QMessageBox& box) {
+        ModalAnswerer answerer;
+        answerer.whileBoxOpen = [&](QMessageBox& box) {
             const WId id = box.winId();
-            shownIcon = box.icon();
             modality = box.windowModality();
-            const QPoint offset = box.frameGeometry().center() - box.screen()->geometry().center();
-            centred = offset.manhattanLength() <= 40;
             transientFor = xserver::Property(id, "WM_TRANSIENT_FOR");
             type = xserver::Property(id, "_NET_WM_WINDOW_TYPE");
             state = xserver::Property(id, "_NET_WM_STATE");
@@ -305,10 +282,11 @@ private slots:
             xserver::Xdotool({"windowactivate", QString::number(form.winId())});
             windowRestored = QTest::qWaitFor([&] { return !hidden(form.winId()); }, Patience());
             boxRestoredWithIt = !hidden(id);
-        });
+        };
         QTest::keyClick(form.Edit1, Qt::Key_Tab);
-        QCOMPARE(shownIcon, icon);
-        QVERIFY(centred);
+        QCOMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(answerer.boxes.front().icon, icon);
+        QVERIFY(answerer.boxes.front().centredOnScreen);
         QCOMPARE(modality, Qt::ApplicationModal);
         QCOMPARE(transientFor, WindowIdText(form.winId()));
         QVERIFY2(type.startsWith("_NET_WM_WINDOW_TYPE_DIALOG"), qPrintable(type));
