@@ -16,15 +16,6 @@
 
 namespace {
 
-// The program's main window, once it shows.
-quint64 WindowOf(const QProcess& program) {
-    QProcess search;
-    search.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(program.processId()),
-                             "--name", "^Trikolan 1.0$"});
-    search.waitForFinished(Patience());
-    return QString::fromUtf8(search.readAllStandardOutput()).section('\n', 0, 0).trimmed().toULongLong();
-}
-
 // Ends the program as a user does, with "Ende".
 void ClickEnde(quint64 window) {
     QVERIFY(xserver::Xdotool({"mousemove", "--window", QString::number(window), "360", "77", "click", "1"}));
@@ -103,7 +94,7 @@ private slots:
         program.start(qEnvironmentVariable("TRIKOLAN_PROGRAM"), {});
         QVERIFY(program.waitForStarted());
         quint64 window = 0;
-        TRY_VERIFY((window = WindowOf(program)) != 0);
+        TRY_VERIFY((window = xserver::ProgramWindow(program.processId())) != 0);
         QCOMPARE(xserver::Property(window, "WM_NAME"), "\"Trikolan 1.0\"");
         QCOMPARE(xserver::Property(window, "_NET_WM_NAME"), "\"Trikolan 1.0\"");
         QCOMPARE(xserver::Property(window, "WM_ICON_NAME"), "\"Trikolan\"");
@@ -144,7 +135,7 @@ private slots:
         program.start(qEnvironmentVariable("TRIKOLAN_PROGRAM"), {});
         QVERIFY(program.waitForStarted());
         quint64 window = 0;
-        TRY_VERIFY((window = WindowOf(program)) != 0);
+        TRY_VERIFY((window = xserver::ProgramWindow(program.processId())) != 0);
         // Where there is a session bus, the program uses it as ever.
         if (sessionBus)
             TRY_VERIFY(sessionBus->Connects(program.processId()));

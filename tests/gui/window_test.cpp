@@ -315,8 +315,9 @@ private slots:
         QProcess program;
         program.start(qEnvironmentVariable("TRIKOLAN_PROGRAM"), {});
         QVERIFY(program.waitForStarted());
-        QString windowId;
-        TRY_VERIFY(!(windowId = WindowOf(program)).isEmpty());
+        quint64 window = 0;
+        TRY_VERIFY((window = xserver::ProgramWindow(program.processId())) != 0);
+        const QString windowId = QString::number(window);
         // A window manager takes a moment to manage a new window: once it can activate it,
         // the window has its place. Without one, a mapped window has it at once.
         if (qEnvironmentVariableIsSet("TRIKOLAN_WINDOW_MANAGER"))
@@ -326,15 +327,6 @@ private slots:
         QVERIFY(program.waitForFinished(Patience()));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
-    }
-
-private:
-    static QString WindowOf(const QProcess& program) {
-        QProcess search;
-        search.start("xdotool", {"search", "--sync", "--onlyvisible", "--pid",
-                                 QString::number(program.processId()), "--name", "^Trikolan 1.0$"});
-        search.waitForFinished(Patience());
-        return QString::fromUtf8(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
     }
 };
 

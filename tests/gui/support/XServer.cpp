@@ -39,4 +39,10 @@ quint64 FocusedWindow() {
     return Output("xdotool", {"getwindowfocus"}).toULongLong();
 }
 
+quint64 ProgramWindow(qint64 processId) {
+    const QString found = Output("xdotool", {"search", "--onlyvisible", "--pid", QString::number(processId),
+                                             "--name", "^Trikolan 1.0$"});
+    return found.section('\n', 0, 0).toULongLong();
+}
+
 } // namespace xserver

@@ -23,4 +23,7 @@ QString Property(quint64 window, const QString& name);
 // The window that has the X input focus.
 quint64 FocusedWindow();
 
+// The program's main window once a process of its own shows it; 0 until then.
+quint64 ProgramWindow(qint64 processId);
+
 } // namespace xserver
