@@ -40,8 +40,7 @@ void GuiTest::initTestCase() {
 void GuiTest::init() {
     s_form = std::make_unique<TForm1>();
     Form1 = s_form.get();
-    s_form->show();
-    s_form->activateWindow();
+    trikolan::platform::ShowMainWindow(*s_form);
     QVERIFY(QTest::qWaitForWindowActive(s_form.get(), Patience()));
 }
 
