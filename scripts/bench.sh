@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh
+scripts/deps.sh test
 cmake --preset default >/dev/null
 cmake --build --preset default --target calc_bench window_bench startup_bench
 
