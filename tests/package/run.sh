@@ -14,13 +14,13 @@ deb=$("$here/../../scripts/package.sh" "$build/package")
 echo "built $deb"
 
 # The same commit built again from a copy at another path, its files given other times,
-# gives the same package to the bit.
+# in the same place inside the copy, gives the same package to the bit.
 source_dir=$(realpath "$here/../..")
 copy="$scratch/elsewhere/trikolan"
 mkdir -p "$copy"
 tar -C "$source_dir" --exclude=./build -cf - . | tar -C "$copy" -xf -
 find "$copy" -exec touch -d '@1000000000' {} +
-second=$("$copy/scripts/package.sh" "$scratch/second-build")
+second=$("$copy/scripts/package.sh" "$copy/$(realpath --relative-to="$source_dir" "$build/package")")
 if ! cmp -s "$deb" "$second"; then
     echo "two builds of one commit differ:"
     mkdir "$scratch/first-tree" "$scratch/second-tree"
