@@ -16,7 +16,7 @@
 #include "Patience.h"
 #include "Window.h"
 #include "XServer.h"
-#include "platform/EditField.h"
+#include "widgets/EditField.h"
 
 #include <sys/inotify.h>
 

@@ -11,8 +11,8 @@
 #include "Patience.h"
 #include "Window.h"
 #include "XServer.h"
-#include "platform/Application.h"
-#include "platform/EditField.h"
+#include "desktop/Application.h"
+#include "widgets/EditField.h"
 
 namespace {
 
@@ -75,13 +75,13 @@ class ProgramTest : public QObject {
 
 private slots:
     // No fixture window: the first test needs a process in which no window was active yet.
-    void initTestCase() { trikolan::platform::SetUpApplication(*qApp); }
+    void initTestCase() { trikolan::desktop::SetUpApplication(*qApp); }
 
     // First, while no window of this process has been active yet.
     void firstShownWindowHasItsFirstFieldFocusedAndSelected() {
         TForm1 form;
         Form1 = &form;
-        trikolan::platform::ShowMainWindow(form);
+        trikolan::desktop::ShowMainWindow(form);
         TRY_COMPARE(QApplication::focusWidget(), form.Edit3);
         QCOMPARE(form.Edit3->selectedText(), "28");
         QVERIFY(xserver::Xdotool({"key", "3"}));

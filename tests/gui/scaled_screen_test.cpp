@@ -7,9 +7,9 @@
 
 #include "Patience.h"
 #include "Window.h"
-#include "platform/ScreenPlacement.h"
+#include "desktop/ScreenPlacement.h"
 
-using trikolan::platform::FittedPosition;
+using trikolan::desktop::FittedPosition;
 
 class ScaledScreenTest : public GuiTest {
     Q_OBJECT

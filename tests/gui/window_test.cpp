@@ -12,9 +12,9 @@
 #include "Patience.h"
 #include "Window.h"
 #include "XServer.h"
-#include "platform/EditField.h"
+#include "widgets/EditField.h"
 
-using trikolan::platform::EditField;
+using trikolan::widgets::EditField;
 
 namespace {
 

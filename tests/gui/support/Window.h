@@ -7,7 +7,7 @@
 
 #include "Patience.h"
 #include "Unit1.h"
-#include "platform/RichEdit.h"
+#include "widgets/RichEdit.h"
 
 // The base of every window test: the application set up once, a fresh main window shown
 // and active before each test function (the test fails there if it never becomes active),
