@@ -16,7 +16,7 @@
 #include "desktop/Artwork.h"
 #include "desktop/Fonts.h"
 #include "desktop/ScreenPlacement.h"
-#include "printing/Printer.h"
+#include "printing/LoadedPrintDialog.h"
 #include "trikolan/InputRules.h"
 #include "trikolan/Instructions.h"
 #include "trikolan/MeasureText.h"
@@ -97,8 +97,7 @@ private:
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent)
-    , m_printer(std::make_unique<trikolan::printing::Printer>())
-    , m_printDialog(std::make_unique<trikolan::printing::PrintDialog>(*m_printer, this)) {
+    , m_printDialog(std::make_unique<trikolan::printing::LoadedPrintDialog>(this)) {
     PrintDialog1 = m_printDialog.get();
     SetUpWindow();
     SetUpFootGroup();

@@ -148,10 +148,10 @@ private:
 
 } // namespace
 
-Printer::Printer() = default;
-Printer::~Printer() = default;
+CupsPrinter::CupsPrinter() = default;
+CupsPrinter::~CupsPrinter() = default;
 
-QPrinter& Printer::Current() {
+QPrinter& CupsPrinter::Current() {
     std::optional<PrintSpooler> spooler;
     try {
         spooler.emplace();
@@ -173,17 +173,16 @@ QPrinter& Printer::Current() {
     return *m_printer;
 }
 
-void Printer::PrintLines(const QStringList& lines, const QFont& areaFont) {
+void CupsPrinter::PrintLines(const QStringList& lines, const QFont& areaFont) {
     QPrinter& printer = Usable(m_printer ? *m_printer : Current());
     const QByteArray document = PdfDocument(printer, lines, areaFont);
     PrintSpooler().Submit(printer.printerName(), document, ChosenOptions(printer));
 }
 
-PrintDialog::PrintDialog(Printer& printer, QWidget* parent)
-    : m_printer(printer)
-    , m_parent(parent) {}
+CupsPrintDialog::CupsPrintDialog(QWidget* parent)
+    : m_parent(parent) {}
 
-bool PrintDialog::Execute() {
+bool CupsPrintDialog::Execute() {
     QPrinter& printer = Usable(m_printer.Current());
     CheckedPrintDialog dialog(&printer, m_parent);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);

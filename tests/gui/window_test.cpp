@@ -302,8 +302,10 @@ private slots:
 
     void closingTheWindowEndsTheProgramWithoutAQuestion_data() {
         QTest::addColumn<QStringList>("xdotoolCommand");
-        // Button3's centre in the client area.
-        QTest::newRow("Ende") << QStringList{"mousemove", "--window", "%1", "360", "77", "click", "1"};
+        const QPoint ende = ClickPoint(&TForm1::Button3);
+        QTest::newRow("Ende") << QStringList{
+            "mousemove", "--window", "%1", QString::number(ende.x()), QString::number(ende.y()),
+            "click",     "1"};
         if (qEnvironmentVariableIsSet("TRIKOLAN_WINDOW_MANAGER"))
             QTest::newRow("Alt+F4") << QStringList{"key", "alt+F4"};
     }
