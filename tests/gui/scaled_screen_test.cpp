@@ -71,7 +71,7 @@ private slots:
 
     void programIconComesInEverySize() {
         const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
-        for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        for (const int size : {TRIKOLAN_ICON_SIZES})
             QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
     }
 };
