@@ -12,9 +12,10 @@ namespace trikolan::desktop {
 // Names the program to the desktop and captions every box.
 inline const QString ApplicationTitle = QStringLiteral("Trikolan");
 
-// Before the application object exists. Where the environment knows no session bus,
-// D-Bus would autolaunch one for Qt's accessibility bridge: a daemon that outlives the
-// program and leaves its address below HOME. With a session bus nothing changes.
+// Before the first window is made, which starts Qt's accessibility bridge on the session
+// bus. Where the environment knows no session bus, D-Bus would autolaunch one for it: a
+// daemon that outlives the program and leaves its address below HOME. With a session bus
+// nothing changes.
 void AvoidSessionBusAutolaunch();
 
 // The application title, the program's icon, and what every window of it shares.

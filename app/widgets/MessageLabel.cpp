@@ -13,11 +13,9 @@ namespace trikolan::widgets {
 MessageLabel::MessageLabel(const QString& text, int wrapWidth, QWidget* parent)
     : QLabel(parent)
     , m_wrapWidth(wrapWidth) {
+    // Screen readers are told the label's text as read in its format.
     setTextFormat(Qt::PlainText);
     setText(text);
-    // A screen reader reads the text as it stands; from the text alone Qt would drop
-    // every '&' as if it marked a shortcut key.
-    setAccessibleName(text);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
