@@ -20,7 +20,7 @@ QList<PdfPage> PrintToPdf(TForm1& form, const QString& path) {
     return ReadPdfPages(path);
 }
 
-QString Collapsed(QString line) {
+QString Collapsed(const QString& line) {
     return line.simplified();
 }
 

@@ -11,7 +11,8 @@ format)
     ;;
 tidy)
     # One unit a process, as many at once as there are cores; GCC-only warnings mean nothing to it.
-    git ls-files 'calc/*.cpp' 'app/*.cpp' 'tools/*.cpp' |
+    # The consumer builds only against an installed library, which the build tree does not name.
+    git ls-files 'calc/*.cpp' 'app/*.cpp' 'tools/*.cpp' 'tests/*.cpp' 'bench/*.cpp' 'fuzz/*.cpp' ':!tests/consumer/*' |
         xargs -P "$(nproc)" -n 1 clang-tidy -p "$2" --quiet --extra-arg=-Wno-unknown-warning-option --warnings-as-errors='*' 2> >(grep -v "warnings generated" >&2)
     ;;
 esac
