@@ -11,63 +11,63 @@ root=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
 jobs=6
 
 # fault NAME FILE PERL-SUBSTITUTION CTEST-NAMES...  (a name ending in * stands for every
-# test whose name begins so, such as the rows of a GoogleTest table)
+# test whose name begins so, such as the rows of a GoogleTest table; NAME{,_wm} names a
+# window test bare and under the window manager)
 faults=()
 fault() {
     local name=$1 file=$2 substitution=$3
     shift 3
     faults+=("$name"$'\t'"$file"$'\t'"$substitution"$'\t'"$*")
 }
-both() { # both NAME: the test bare and under the window manager
-    echo "$1" "$1_wm"
-}
 
 fault tab-order app/Unit1.cpp \
-    's/\{Edit3, Edit4, Edit5, Edit1/{Edit3, Edit5, Edit4, Edit1/' $(both window_test)
+    's/\{Edit3, Edit4, Edit5, Edit1/{Edit3, Edit5, Edit4, Edit1/' window_test{,_wm}
 fault caret-not-reset app/Unit1.cpp \
-    's/\n\s*RichEdit1->SetSelStart\(0\);//' $(both window_test)
+    's/\n\s*RichEdit1->SetSelStart\(0\);//' window_test{,_wm}
 fault bound-off-by-one calc/src/InputRules.cpp \
     's/value < measure.Lowest/value <= measure.Lowest/' 'Bounds/Ranges.WarnOutsideTheBounds/*'
 fault hex-prefix-dropped calc/src/MeasureText.cpp \
     's/\{"0x", "0X", "\$", "x", "X"\}/{"0x", "0X", "x", "X"}/' 'MeasureSyntax/AcceptedText.*'
 fault page-top-moved calc/include/trikolan/PageLayout.h \
-    's/FirstLineTopMm = 12\.0/FirstLineTopMm = 12.5/' 'PageLayout.*' $(both printing_test)
+    's/FirstLineTopMm = 12\.0/FirstLineTopMm = 12.5/' 'PageLayout.*' printing_test{,_wm}
 fault box-without-escape app/boxes/MessageBoxes.cpp \
-    's/\n\s*setEscapeButton\(Ok\);//' $(both input_checks_test)
+    's/\n\s*setEscapeButton\(Ok\);//' input_checks_test{,_wm}
 # The press that raised the box reaches the button after the box: it stays down.
 fault button-left-down app/boxes/MessageBoxes.cpp \
     's/return std::exchange\(m_swallowPress, false\);/return std::exchange(m_swallowPress, false) \&\& false;/' \
-    $(both input_checks_test) $(both focus_around_boxes_test)
+    input_checks_test{,_wm} focus_around_boxes_test{,_wm}
 fault focus-not-returned app/Unit1.cpp \
-    's/\n\s*field->ReturnFocus\(\);//' $(both input_checks_test)
+    's/\n\s*field->ReturnFocus\(\);//' input_checks_test{,_wm}
 fault job-name-not-empty app/printing/PrintSpooler.cpp \
     's/cupsCreateJob\(http, queue.constData\(\), ""/cupsCreateJob(http, queue.constData(), "Trikolan"/' \
-    $(both print_system_test)
+    print_system_test{,_wm}
 # A caret the user placed in a field becomes a selection when the window is active again.
 fault caret-selected-on-return app/widgets/EditField.cpp \
     's/&& !windowCameBack\)/\&\& (!windowCameBack || true))/' \
-    $(both input_checks_test)
+    input_checks_test{,_wm}
 # The window is fitted as if the available area began at the screen's corner.
 fault area-taken-from-the-corner app/desktop/ScreenPlacement.cpp \
-    's/start \+ length - \(areaStart \+ areaLength\)/start + length - areaLength/' $(both window_test)
+    's/start \+ length - \(areaStart \+ areaLength\)/start + length - areaLength/' window_test{,_wm}
 # A reason that ends in a full stop gets a second one.
 fault second-full-stop app/boxes/MessageBoxes.cpp \
     "s/text.back\(\) > QLatin1Char\('.'\)/text.back() >= QLatin1Char('.')/" \
-    $(both boxes_test) $(both print_failure_test)
+    boxes_test{,_wm} print_failure_test{,_wm}
 fault message-label-guesses-format app/widgets/MessageLabel.cpp \
-    's/\n\s*setTextFormat\(Qt::PlainText\);//' $(both boxes_test)
+    's/\n\s*setTextFormat\(Qt::PlainText\);//' boxes_test{,_wm}
 fault box-guesses-format app/boxes/MessageBoxes.cpp \
-    's/\n\s*setTextFormat\(Qt::PlainText\);//' $(both boxes_test)
+    's/\n\s*setTextFormat\(Qt::PlainText\);//' boxes_test{,_wm}
 # The control that the returning focus leaves runs its own check.
 fault focus-return-unguarded app/widgets/EditField.cpp \
-    's/OnExit && !s_focusReturning &&/OnExit \&\& (!s_focusReturning || true) \&\&/' $(both input_checks_test)
+    's/OnExit && !s_focusReturning &&/OnExit \&\& (!s_focusReturning || true) \&\&/' input_checks_test{,_wm}
 # The first window has started the accessibility bridge, and a bus with it, before the avoidance.
+# shellcheck disable=SC2016 # the captures are perl's
 fault bus-avoided-too-late app/main.cpp \
     's/(\n\s*trikolan::desktop::AvoidSessionBusAutolaunch\(\);)(.*?TForm1 window;)/$2$1/s' \
-    $(both program_test)
+    program_test{,_wm}
 # The printing library is loaded as the window is made.
+# shellcheck disable=SC2016 # the capture is perl's
 fault printing-loaded-at-start app/Unit1.cpp \
-    's/(PrintDialog1 = m_printDialog.get\(\);)/$1\n    PrintDialog1->Target();/' $(both program_test)
+    's/(PrintDialog1 = m_printDialog.get\(\);)/$1\n    PrintDialog1->Target();/' program_test{,_wm}
 
 selected=("$@")
 wanted() {
