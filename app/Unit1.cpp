@@ -6,27 +6,29 @@
 #include <QPushButton>
 
 #include <array>
+#include <exception>
 #include <tuple>
+#include <utility>
 
 #include "Version.h"
-#include "platform/Accessibility.h"
-#include "platform/Artwork.h"
-#include "platform/EditField.h"
-#include "platform/Fonts.h"
-#include "platform/MessageBoxes.h"
-#include "platform/Printer.h"
-#include "platform/PushButton.h"
-#include "platform/RichEdit.h"
-#include "platform/ScreenPlacement.h"
+#include "boxes/MessageBoxes.h"
+#include "desktop/Accessibility.h"
+#include "desktop/Artwork.h"
+#include "desktop/Fonts.h"
+#include "desktop/ScreenPlacement.h"
+#include "printing/LoadedPrintDialog.h"
 #include "trikolan/InputRules.h"
 #include "trikolan/Instructions.h"
+#include "trikolan/MeasureText.h"
 #include "trikolan/Measures.h"
+#include "widgets/EditField.h"
+#include "widgets/PushButton.h"
+#include "widgets/RichEdit.h"
 
 using trikolan::MeasureTable;
-using trikolan::platform::CaptionPanel;
-using trikolan::platform::EditField;
-using trikolan::platform::RichEdit;
-using trikolan::platform::RunHandler;
+using trikolan::desktop::CaptionPanel;
+using trikolan::widgets::EditField;
+using trikolan::widgets::RichEdit;
 
 TForm1* Form1 = nullptr;
 
@@ -58,6 +60,19 @@ std::string_view View(const QByteArray& bytes) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
+// Where an event enters one of the window's handlers: an error ends the handler here and is
+// reported, so that no exception unwinds through Qt's own frames.
+template <typename Handler> void RunHandler(Handler&& handler) noexcept {
+    try {
+        std::forward<Handler>(handler)();
+    } catch (const trikolan::ConversionError& error) {
+        // The whole text, a NUL character included.
+        trikolan::boxes::ShowError(FromUtf8(error.Message()));
+    } catch (const std::exception& error) {
+        trikolan::boxes::ShowError(QString::fromUtf8(error.what()));
+    }
+}
+
 // The texts of the five fields, or the captions of their labels, in field order and in
 // UTF-8 as calc/ takes them; read once for the calculation and its echo.
 class Utf8Texts {
@@ -82,8 +97,7 @@ private:
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent)
-    , m_printer(std::make_unique<trikolan::platform::Printer>())
-    , m_printDialog(std::make_unique<trikolan::platform::PrintDialog>(*m_printer, this)) {
+    , m_printDialog(std::make_unique<trikolan::printing::LoadedPrintDialog>(this)) {
     PrintDialog1 = m_printDialog.get();
     SetUpWindow();
     SetUpFootGroup();
@@ -103,8 +117,8 @@ void TForm1::SetUpWindow() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(651, 442);
-    trikolan::platform::PlaceOnScreen(*this, {255, 175});
-    setFont(trikolan::platform::WindowFont());
+    trikolan::desktop::PlaceOnScreen(*this, {255, 175});
+    setFont(trikolan::desktop::WindowFont());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 }
@@ -115,12 +129,12 @@ std::pair<QLabel*, EditField*> TForm1::MakeMeasure(QWidget* panel, std::size_t r
     const QByteArray labelName = "Label" + QByteArray::number(row + 1);
     auto* caption = MakeLabel(panel, labelName.constData(), FromUtf8(measure.Caption), {10, top + 5});
     auto* field = new EditField(FromUtf8(measure.DefaultText), panel);
-    trikolan::platform::LabelField(*caption, *field);
+    trikolan::desktop::LabelField(*caption, *field);
     field->setObjectName(FromUtf8(measure.Field));
     field->setGeometry(fieldLeft, top, 26, 21);
     field->setAccessibleName(caption->text());
-    field->OnKeyPress = [this](QObject* sender, QChar& key) { InputCheck(sender, key); };
-    field->OnExit = [this](QObject* sender) { ValueCheck(sender); };
+    field->OnKeyPress = [this](QObject* sender, QChar& key) { RunHandler([&] { InputCheck(sender, key); }); };
+    field->OnExit = [this](QObject* sender) { RunHandler([&] { ValueCheck(sender); }); };
     return {caption, field};
 }
 
@@ -141,7 +155,7 @@ void TForm1::SetUpYarnGroup() {
 
 QPushButton* TForm1::MakeButton(const char* name, const QString& text, int top,
                                 void (TForm1::*handler)(QObject*)) {
-    auto* button = new trikolan::platform::PushButton(text, this);
+    auto* button = new trikolan::widgets::PushButton(text, this);
     button->setObjectName(name);
     button->setGeometry(310, top, 101, 25);
     button->setAccessibleName(text);
@@ -161,7 +175,7 @@ void TForm1::SetUpTextArea() {
     RichEdit1->setObjectName("RichEdit1");
     RichEdit1->setAccessibleName("Anleitung");
     RichEdit1->setGeometry(5, 95, 641, 341);
-    RichEdit1->setFont(trikolan::platform::InstructionsFont());
+    RichEdit1->setFont(trikolan::desktop::InstructionsFont());
 }
 
 void TForm1::SetUpPicture() {
@@ -176,7 +190,7 @@ void TForm1::SetUpPicture() {
     Image1->setGeometry(425, 5, 101, 86);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setTextFormat(Qt::PlainText);
-    Image1->setPixmap(trikolan::platform::Photograph(devicePixelRatioF()));
+    Image1->setPixmap(trikolan::desktop::Photograph(devicePixelRatioF()));
     Image1->setAccessibleName("Foto");
     Image1->setAccessibleDescription("Ein Paar handgestrickte Socken mit Wollknäuel und Stricknadel");
 }
@@ -186,7 +200,7 @@ void TForm1::SetUpCredits() {
     Label7 = MakeLabel(this, "Label7", "Sockenrechner", {565, 25});
     Label8 = MakeLabel(this, "Label8", "von oben", {600, 40});
     Label9 = MakeLabel(this, "Label9", "frei für Handstrickerinnen", {530, 80});
-    Label9->setFont(trikolan::platform::CreditFont());
+    Label9->setFont(trikolan::desktop::CreditFont());
     Label9->adjustSize();
 }
 
@@ -235,14 +249,14 @@ void TForm1::ValueCheck(QObject* Sender) {
     const QByteArray name = field->objectName().toUtf8();
     const QByteArray text = field->text().toUtf8();
     if (const auto warning = trikolan::RangeWarning(View(name), View(text))) {
-        trikolan::platform::ShowMessage(FromUtf8(*warning));
+        trikolan::boxes::ShowMessage(FromUtf8(*warning));
         field->ReturnFocus();
     }
 }
 
 void TForm1::Button2Click(QObject* /*Sender*/) {
     if (PrintDialog1->Execute())
-        PrintDialog1->Target().PrintLines(RichEdit1->Lines(), RichEdit1->font());
+        PrintDialog1->Target().PrintLines(RichEdit1->Lines().ToStringList(), RichEdit1->font());
 }
 
 void TForm1::Button3Click(QObject* /*Sender*/) {

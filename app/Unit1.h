@@ -11,21 +11,22 @@
 class QFrame;
 class QGroupBox;
 class QLabel;
-class QPrintDialog;
-class QPrinter;
 class QPushButton;
 
-namespace trikolan::platform {
-class EditField;
+namespace trikolan::printing {
 class PrintDialog;
-class Printer;
+} // namespace trikolan::printing
+
+namespace trikolan::widgets {
+class EditField;
 class RichEdit;
-} // namespace trikolan::platform
+} // namespace trikolan::widgets
 
 // The one window of the program. The five measure fields feed the sock calculation in
 // calc/ when "Berechnen" is pressed; the plan comes back as lines in the text area, which
 // "Drucken" puts on paper. The window wires controls to these handlers; the handlers
-// delegate every computation to calc/ and every platform detail to platform/.
+// delegate every computation to calc/ and every detail of the desktop, its controls, its
+// boxes and its printers to desktop/, widgets/, boxes/ and printing/.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -35,20 +36,20 @@ public:
 
     QGroupBox* GroupBox1;
     QLabel* Label1;
-    trikolan::platform::EditField* Edit1;
+    trikolan::widgets::EditField* Edit1;
     QLabel* Label2;
-    trikolan::platform::EditField* Edit2;
+    trikolan::widgets::EditField* Edit2;
     QGroupBox* GroupBox2;
     QLabel* Label3;
-    trikolan::platform::EditField* Edit3;
+    trikolan::widgets::EditField* Edit3;
     QLabel* Label4;
-    trikolan::platform::EditField* Edit4;
+    trikolan::widgets::EditField* Edit4;
     QLabel* Label5;
-    trikolan::platform::EditField* Edit5;
+    trikolan::widgets::EditField* Edit5;
     QPushButton* Button1;
-    trikolan::platform::PrintDialog* PrintDialog1;
+    trikolan::printing::PrintDialog* PrintDialog1;
     QPushButton* Button2;
-    trikolan::platform::RichEdit* RichEdit1;
+    trikolan::widgets::RichEdit* RichEdit1;
     QPushButton* Button3;
     QFrame* Bevel1;
     QLabel* Image1;
@@ -72,16 +73,15 @@ private:
     void SetUpPicture();
     void SetUpCredits();
     void SetUpTabOrder();
-    std::pair<QLabel*, trikolan::platform::EditField*> MakeMeasure(QWidget* panel, std::size_t row, int top,
-                                                                   int fieldLeft);
+    std::pair<QLabel*, trikolan::widgets::EditField*> MakeMeasure(QWidget* panel, std::size_t row, int top,
+                                                                  int fieldLeft);
     QPushButton* MakeButton(const char* name, const QString& text, int top,
                             void (TForm1::*handler)(QObject*));
 
     void WriteInstructions(const trikolan::MeasureTexts& texts);
 
     trikolan::SockPlan m_plan;
-    std::unique_ptr<trikolan::platform::Printer> m_printer;
-    std::unique_ptr<trikolan::platform::PrintDialog> m_printDialog;
+    std::unique_ptr<trikolan::printing::PrintDialog> m_printDialog;
 };
 
 extern TForm1* Form1;

@@ -24,9 +24,9 @@
 
 #include "BenchRatio.h"
 #include "Unit1.h"
-#include "platform/Application.h"
-#include "platform/Artwork.h"
-#include "platform/Fonts.h"
+#include "desktop/Application.h"
+#include "desktop/Artwork.h"
+#include "desktop/Fonts.h"
 #include "trikolan/Measures.h"
 
 namespace {
@@ -34,9 +34,9 @@ namespace {
 // --- the child: shows one kind of window and reports once it has been painted ---
 
 using trikolan::MeasureTable;
-using trikolan::platform::CreditFont;
-using trikolan::platform::InstructionsFont;
-using trikolan::platform::WindowFont;
+using trikolan::desktop::CreditFont;
+using trikolan::desktop::InstructionsFont;
+using trikolan::desktop::WindowFont;
 
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -90,7 +90,7 @@ std::unique_ptr<QWidget> PlainWindow() {
     auto* picture = new QLabel(window.get());
     picture->setGeometry(425, 5, 101, 86);
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picture->setPixmap(trikolan::platform::Photograph(window->devicePixelRatioF()));
+    picture->setPixmap(trikolan::desktop::Photograph(window->devicePixelRatioF()));
     picture->setAccessibleName("Foto");
     PlainLabel(window.get(), "Trikolan 1.0", 590, 5);
     PlainLabel(window.get(), "Sockenrechner", 565, 25);
@@ -142,7 +142,7 @@ QStringList Controls(const QWidget& parent) {
 
 // The baseline is only fair while it builds what the program builds.
 int CheckBaseline(QApplication& application) {
-    trikolan::platform::SetUpApplication(application);
+    trikolan::desktop::SetUpApplication(application);
     const TForm1 program;
     const auto plain = PlainWindow();
     QStringList programControls = Controls(program);
@@ -196,7 +196,7 @@ int RunChild(const std::string& kind, char* program) {
         return CheckBaseline(application);
     std::unique_ptr<QWidget> window;
     if (kind == "program") {
-        trikolan::platform::SetUpApplication(application);
+        trikolan::desktop::SetUpApplication(application);
         window = std::make_unique<TForm1>();
     } else if (kind == "plain") {
         window = PlainWindow();

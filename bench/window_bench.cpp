@@ -12,11 +12,11 @@
 #include "BenchRatio.h"
 #include "PdfPrinter.h"
 #include "Unit1.h"
-#include "platform/Application.h"
-#include "platform/EditField.h"
-#include "platform/LinePainter.h"
-#include "platform/RichEdit.h"
+#include "desktop/Application.h"
+#include "printing/LinePainter.h"
 #include "trikolan/PageLayout.h"
+#include "widgets/EditField.h"
+#include "widgets/RichEdit.h"
 
 namespace {
 
@@ -61,7 +61,8 @@ void Print(benchmark::State& state) {
     const auto form = ShownWindow();
     form->Button1->click();
     for (auto _ : state) {
-        trikolan::platform::PaintLines(*BenchPrinter(), form->RichEdit1->Lines(), form->RichEdit1->font());
+        trikolan::printing::PaintLines(*BenchPrinter(), form->RichEdit1->Lines().ToStringList(),
+                                       form->RichEdit1->font());
     }
 }
 BENCHMARK(Print)->Unit(benchmark::kMillisecond);
@@ -129,7 +130,8 @@ void GrowthPrint(benchmark::State& state) {
     form->Edit1->setText(HugeMeasure(state));
     form->Button1->click();
     for (auto _ : state) {
-        trikolan::platform::PaintLines(*BenchPrinter(), form->RichEdit1->Lines(), form->RichEdit1->font());
+        trikolan::printing::PaintLines(*BenchPrinter(), form->RichEdit1->Lines().ToStringList(),
+                                       form->RichEdit1->font());
     }
     state.counters["pages"] =
         double(trikolan::PlaceLine(form->RichEdit1->Lines().Count() - 1, 297.0).Page + 1);
@@ -143,7 +145,7 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {name, nullptr};
     int qtArgc = 1;
     QApplication application(qtArgc, qtArgv);
-    trikolan::platform::SetUpApplication(application);
+    trikolan::desktop::SetUpApplication(application);
     return trikolan::bench::RunWithRatios(argc, argv,
                                           {{"Calculate", "SetPlainTextBaseline"},
                                            {"Print", "BareJobBaseline"},

@@ -7,9 +7,9 @@
 #include "ModalAnswerer.h"
 #include "Window.h"
 #include "XServer.h"
-#include "platform/EditField.h"
+#include "widgets/EditField.h"
 
-using trikolan::platform::EditField;
+using trikolan::widgets::EditField;
 
 namespace {
 

@@ -157,10 +157,11 @@ private:
     bool m_wasSet;
 };
 
-// The application's error box: caption, error icon, one OK, the text with its full stop.
+// The application's error box: caption, error icon, one OK, the text with one full stop.
 bool IsErrorBox(const ModalAnswerer::Seen& box, const QString& startOfText) {
-    const bool is = box.text.startsWith(startOfText) && box.text.endsWith('.') && box.caption == "Trikolan" &&
-                    box.icon == QMessageBox::Critical && box.buttons == QStringList{"OK"};
+    const bool is = box.text.startsWith(startOfText) && box.text.endsWith('.') && !box.text.endsWith("..") &&
+                    box.caption == "Trikolan" && box.icon == QMessageBox::Critical &&
+                    box.buttons == QStringList{"OK"};
     if (!is)
         qWarning() << "not the error box for" << startOfText << ":" << box.caption << box.icon << box.buttons
                    << box.text;

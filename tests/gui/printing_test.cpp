@@ -7,19 +7,20 @@
 #include "PdfPages.h"
 #include "PdfPrinter.h"
 #include "Window.h"
-#include "platform/EditField.h"
-#include "platform/LinePainter.h"
+#include "printing/LinePainter.h"
+#include "widgets/EditField.h"
 
 namespace {
 
 // Prints the text area through the program's own drawing code into a PDF of a full
 // A4 page, all of it printable, and reads it back.
 QList<PdfPage> PrintToPdf(TForm1& form, const QString& path) {
-    trikolan::platform::PaintLines(*PdfPrinter(path), form.RichEdit1->Lines(), form.RichEdit1->font());
+    trikolan::printing::PaintLines(*PdfPrinter(path), form.RichEdit1->Lines().ToStringList(),
+                                   form.RichEdit1->font());
     return ReadPdfPages(path);
 }
 
-QString Collapsed(QString line) {
+QString Collapsed(const QString& line) {
     return line.simplified();
 }
 

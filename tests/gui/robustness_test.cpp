@@ -9,10 +9,10 @@
 #include "Patience.h"
 #include "PdfPrinter.h"
 #include "Window.h"
-#include "platform/EditField.h"
-#include "platform/LinePainter.h"
+#include "printing/LinePainter.h"
+#include "widgets/EditField.h"
 
-using trikolan::platform::EditField;
+using trikolan::widgets::EditField;
 
 namespace {
 
@@ -107,8 +107,8 @@ private slots:
         QCOMPARE(edit->text(), text);
 
         if (converts) {
-            VERIFY_DOES_NOT_HANG(trikolan::platform::PaintLines(*PdfPrinter(m_folder.filePath("robust.pdf")),
-                                                                form.RichEdit1->Lines(),
+            VERIFY_DOES_NOT_HANG(trikolan::printing::PaintLines(*PdfPrinter(m_folder.filePath("robust.pdf")),
+                                                                form.RichEdit1->Lines().ToStringList(),
                                                                 form.RichEdit1->font()));
         }
     }

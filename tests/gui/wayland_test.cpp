@@ -5,14 +5,14 @@
 
 #include "Patience.h"
 #include "Unit1.h"
-#include "platform/Application.h"
+#include "desktop/Application.h"
 
 class WaylandTest : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase() {
-        trikolan::platform::SetUpApplication(*qApp);
+        trikolan::desktop::SetUpApplication(*qApp);
         QCOMPARE(QGuiApplication::platformName(), "wayland");
     }
 

@@ -51,7 +51,7 @@ desktop-file-validate "$root/usr/share/applications/de.trikolan.Trikolan.desktop
 appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/de.trikolan.Trikolan.metainfo.xml" |
     tee "$scratch/appstream.log"
 ! grep -E '^[EW]:' "$scratch/appstream.log" || { echo "the metainfo has errors or warnings"; exit 1; }
-for size in 16 22 24 32 48 64 128 256; do
+for size in $(cat "$here/../../app/images/icon-sizes"); do
     icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/de.trikolan.Trikolan.png"
     [ "$(identify -format %wx%h "$icon")" = "${size}x${size}" ] || { echo "icon $icon is not ${size}x${size}"; exit 1; }
 done

@@ -27,10 +27,12 @@ format)
     echo "clang-format: ${#sources[@]} files checked"
     ;;
 tidy)
-    mapfile -t sources < <(sources_in calc app tools | grep '\.cpp$')
+    # The consumer builds only against an installed library, which the build tree does not name.
+    mapfile -t sources < <(sources_in calc app tools tests bench fuzz | grep '\.cpp$' | grep -v '^tests/consumer/')
     require_sources "${sources[@]}"
     # One unit a process, as many at once as there are cores; GCC-only warnings mean nothing to it.
-    printf '%s\n' "${sources[@]}" |
+    printf '%s
+' "${sources[@]}" |
         xargs -P "$(nproc)" -n 1 clang-tidy -p "$2" --quiet --extra-arg=-Wno-unknown-warning-option --warnings-as-errors='*' 2> >(grep -v "warnings generated" >&2)
     echo "clang-tidy: ${#sources[@]} units checked"
     ;;

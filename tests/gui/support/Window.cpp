@@ -8,8 +8,8 @@
 
 #include "Patience.h"
 #include "Unit1.h"
-#include "platform/Application.h"
-#include "platform/RichEdit.h"
+#include "desktop/Application.h"
+#include "widgets/RichEdit.h"
 
 namespace {
 
@@ -33,14 +33,15 @@ bool Settled() {
 }
 
 void GuiTest::initTestCase() {
-    trikolan::platform::SetUpApplication(*qApp);
+    QCoreApplication::addLibraryPath(TRIKOLAN_PRINTING_BUILD_FOLDER);
+    trikolan::desktop::SetUpApplication(*qApp);
     qApp->setQuitOnLastWindowClosed(false);
 }
 
 void GuiTest::init() {
     s_form = std::make_unique<TForm1>();
     Form1 = s_form.get();
-    trikolan::platform::ShowMainWindow(*s_form);
+    trikolan::desktop::ShowMainWindow(*s_form);
     QVERIFY(QTest::qWaitForWindowActive(s_form.get(), Patience()));
 }
 
@@ -54,9 +55,5 @@ Window::Window()
     : form(s_form.get()) {}
 
 QStringList Window::Lines() const {
-    QStringList lines;
-    const auto& list = form->RichEdit1->Lines();
-    for (int i = 0; i < list.Count(); ++i)
-        lines << list.Strings(i);
-    return lines;
+    return form->RichEdit1->Lines().ToStringList();
 }

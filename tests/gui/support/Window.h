@@ -2,12 +2,13 @@
 
 #include <QApplication>
 #include <QObject>
+#include <QPushButton>
 #include <QStringList>
 #include <QTest>
 
 #include "Patience.h"
 #include "Unit1.h"
-#include "platform/RichEdit.h"
+#include "widgets/RichEdit.h"
 
 // The base of every window test: the application set up once, a fresh main window shown
 // and active before each test function (the test fails there if it never becomes active),
@@ -20,6 +21,14 @@ protected slots:
     void init();
     void cleanup();
 };
+
+// Where a click on one of the window's controls lands: its centre, in the client area of
+// the window, which has the same layout in every process.
+template <typename Control> QPoint ClickPoint(Control* TForm1::*control) {
+    const TForm1 layout;
+    const QWidget* widget = layout.*control;
+    return widget->mapTo(&layout, widget->rect().center());
+}
 
 // The main window the fixture opened for the running test.
 struct Window {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+#include "printing/Printing.h"
+
+namespace trikolan::printing {
+
+// The print dialog of the printing library, which is loaded the first time the dialog is
+// used and stays loaded. Looked for beside the program as installed, then in Qt's library
+// paths. Throws PrintError when the library cannot be had.
+class LoadedPrintDialog final : public PrintDialog {
+public:
+    explicit LoadedPrintDialog(QWidget* parent);
+    ~LoadedPrintDialog() override;
+    LoadedPrintDialog(const LoadedPrintDialog&) = delete;
+    LoadedPrintDialog& operator=(const LoadedPrintDialog&) = delete;
+
+    bool Execute() override;
+    Printer& Target() override;
+
+private:
+    PrintDialog& Loaded();
+
+    QWidget* m_parent;
+    std::unique_ptr<PrintDialog> m_dialog;
+};
+
+} // namespace trikolan::printing

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <memory>
+
+namespace trikolan::printing {
+
+// Job attributes as the print system spells them, such as ("copies", "3").
+using JobOptions = QList<QPair<QByteArray, QByteArray>>;
+
+// The print system on a connection of its own, on which every wait for the scheduler has
+// a time limit: a scheduler that does not answer is reported instead of waited for.
+// Every failure throws PrintError.
+class PrintSpooler {
+public:
+    PrintSpooler();
+    ~PrintSpooler();
+    PrintSpooler(const PrintSpooler&) = delete;
+    PrintSpooler& operator=(const PrintSpooler&) = delete;
+
+    // The system's default printer; empty when there is none.
+    QString DefaultPrinter();
+
+    bool HasPrinter(const QString& name);
+
+    // Throws, with the print system's reason, unless the printer exists.
+    void RequirePrinter(const QString& name);
+
+    // One job of the document; returns only when the scheduler has taken all of it.
+    void Submit(const QString& printer, const QByteArray& pdf, const JobOptions& options);
+
+private:
+    struct Connection;
+    std::unique_ptr<Connection> m_connection;
+};
+
+} // namespace trikolan::printing

@@ -1,0 +1,199 @@
+#include "printing/Printer.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintEngine>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <optional>
+
+#include "printing/LinePainter.h"
+#include "printing/PrintError.h"
+#include "printing/PrintSpooler.h"
+
+namespace trikolan::printing {
+
+namespace {
+
+// The printer's settings cannot be had from an invalid QPrinter.
+QPrinter& Usable(QPrinter& printer) {
+    if (!printer.isValid())
+        throw PrintError(PrinterUnavailable);
+    return printer;
+}
+
+// The printer's minimum margins, which Qt keeps as for portrait paper. Landscape turns the
+// content a quarter anticlockwise on the paper: its top lies along the paper's left edge.
+QMarginsF PrintableMargins(const QPageLayout& chosen) {
+    const QMarginsF paper = chosen.minimumMargins();
+    if (chosen.orientation() == QPageLayout::Portrait)
+        return paper;
+    return {paper.bottom(), paper.left(), paper.top(), paper.right()};
+}
+
+// The chosen paper and orientation, with the painter's origin at the corner of the
+// printable area.
+QPageLayout PrintableLayout(const QPageLayout& chosen) {
+    return {chosen.pageSize(), chosen.orientation(), PrintableMargins(chosen), chosen.units()};
+}
+
+QByteArray PdfDocument(const QPrinter& printer, const QStringList& lines, const QFont& areaFont) {
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&document);
+    pdf.setPageLayout(PrintableLayout(printer.pageLayout()));
+    PaintLines(pdf, lines, areaFont);
+    return document.data();
+}
+
+QByteArray Sides(const QPrinter& printer) {
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone:
+        return "one-sided";
+    case QPrinter::DuplexLongSide:
+        return "two-sided-long-edge";
+    case QPrinter::DuplexShortSide:
+        return "two-sided-short-edge";
+    case QPrinter::DuplexAuto:
+        break;
+    }
+    return printer.pageLayout().orientation() == QPageLayout::Portrait ? "two-sided-long-edge"
+                                                                       : "two-sided-short-edge";
+}
+
+// The printer's own settings made in the dialog, as Qt's dialog hands them to its print
+// engine: name, value, name, value.
+QStringList DialogOptions(QPrinter& printer) {
+    constexpr auto cupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+    return printer.printEngine()->property(cupsOptions).toStringList();
+}
+
+// What the dialog chose, and only that: the page is always printed whole, so no page
+// range or page set goes with it.
+JobOptions ChosenOptions(QPrinter& printer) {
+    const int copies = printer.copyCount();
+    JobOptions options{{"copies", QByteArray::number(copies)},
+                       {"media", printer.pageLayout().pageSize().key().toUtf8()},
+                       {"sides", Sides(printer)}};
+    if (printer.pageLayout().orientation() == QPageLayout::Landscape)
+        options.append(qMakePair("orientation-requested", "4"));
+    if (copies > 1 && printer.collateCopies())
+        options.append(qMakePair("Collate", "True"));
+    const QStringList chosen = DialogOptions(printer);
+    for (qsizetype i = 0; i + 1 < chosen.size(); i += 2) {
+        if (chosen[i] != QLatin1String("page-ranges") && chosen[i] != QLatin1String("page-set"))
+            options.append(qMakePair(chosen[i].toUtf8(), chosen[i + 1].toUtf8()));
+    }
+    return options;
+}
+
+// Qt's dialog, which offers no choice of pages, and which checks with the print system
+// before it lets Qt take a confirmation or look up another printer, since Qt would wait on
+// a scheduler that does not answer without end. A failed check closes the dialog.
+class CheckedPrintDialog : public QPrintDialog {
+public:
+    CheckedPrintDialog(QPrinter* printer, QWidget* parent)
+        : QPrintDialog(printer, parent) {
+        GuardPrinterChoice();
+    }
+
+    void setVisible(bool visible) override {
+        QPrintDialog::setVisible(visible);
+        // Qt shows the page range again on every show.
+        if (auto* pages = findChild<QGroupBox*>("gbPrintRange"))
+            pages->hide();
+    }
+
+    void accept() override {
+        if (IsAvailable(printer()->printerName()))
+            QPrintDialog::accept();
+    }
+
+    void ThrowRefusal() const {
+        if (m_refusal)
+            throw *m_refusal;
+    }
+
+private:
+    bool IsAvailable(const QString& name) {
+        try {
+            PrintSpooler().RequirePrinter(name);
+            return true;
+        } catch (const PrintError& error) {
+            m_refusal = error;
+            reject();
+            return false;
+        }
+    }
+
+    // Puts the check between the list of printers and Qt's handler of a new choice.
+    void GuardPrinterChoice() {
+        auto* printers = findChild<QComboBox*>("printers");
+        QWidget* choice = findChild<QWidget*>("QPrintWidget");
+        if (!printers || !choice ||
+            !disconnect(printers, SIGNAL(currentIndexChanged(int)), choice, SLOT(_q_printerChanged(int))))
+            return;
+        connect(printers, &QComboBox::currentIndexChanged, this, [this, printers, choice](int index) {
+            if (IsAvailable(printers->itemText(index)))
+                QMetaObject::invokeMethod(choice, "_q_printerChanged", Q_ARG(int, index));
+        });
+    }
+
+    std::optional<PrintError> m_refusal;
+};
+
+} // namespace
+
+CupsPrinter::CupsPrinter() = default;
+CupsPrinter::~CupsPrinter() = default;
+
+QPrinter& CupsPrinter::Current() {
+    std::optional<PrintSpooler> spooler;
+    try {
+        spooler.emplace();
+    } catch (const PrintError&) {
+        // Before any printer was chosen, no print system means no default printer.
+        if (!m_printer)
+            throw PrintError(NoDefaultPrinter);
+        throw;
+    }
+    if (m_printer && spooler->HasPrinter(m_printer->printerName()))
+        return *m_printer;
+    // Qt would make a printer it does not know a PDF file.
+    const QPrinterInfo standard = QPrinterInfo::printerInfo(spooler->DefaultPrinter());
+    if (standard.isNull())
+        throw PrintError(NoDefaultPrinter);
+    const int copies = m_printer ? m_printer->copyCount() : 1;
+    m_printer = std::make_unique<QPrinter>(standard, QPrinter::HighResolution);
+    m_printer->setCopyCount(copies);
+    return *m_printer;
+}
+
+void CupsPrinter::PrintLines(const QStringList& lines, const QFont& areaFont) {
+    QPrinter& printer = Usable(m_printer ? *m_printer : Current());
+    const QByteArray document = PdfDocument(printer, lines, areaFont);
+    PrintSpooler().Submit(printer.printerName(), document, ChosenOptions(printer));
+}
+
+CupsPrintDialog::CupsPrintDialog(QWidget* parent)
+    : m_parent(parent) {}
+
+bool CupsPrintDialog::Execute() {
+    QPrinter& printer = Usable(m_printer.Current());
+    CheckedPrintDialog dialog(&printer, m_parent);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    const bool confirmed = dialog.exec() == QDialog::Accepted;
+    dialog.ThrowRefusal();
+    return confirmed;
+}
+
+} // namespace trikolan::printing

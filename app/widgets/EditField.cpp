@@ -1,0 +1,118 @@
+#include "widgets/EditField.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+
+#include <limits>
+#include <utility>
+
+namespace trikolan::widgets {
+
+namespace {
+
+bool s_focusReturning = false;
+
+// The control the focus is moving to from a field, and how it moves there. A box that the
+// field's check raises holds that entry up: the control then receives the focus with the
+// window's activation once the box has gone, and the entry counts as made as it began.
+struct Entry {
+    QPointer<QWidget> target;
+    Qt::FocusReason reason = Qt::NoFocusReason;
+};
+Entry s_entryUnderWay;
+
+bool LeavesForAnotherControl(Qt::FocusReason reason) {
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+           reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason ||
+           reason == Qt::OtherFocusReason;
+}
+
+bool IsWindowActivation(Qt::FocusReason reason) {
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+// The characters a key types; editing keys, shortcuts and navigation type none.
+QString TypedText(const QKeyEvent& event) {
+    if (event.key() == Qt::Key_Delete || (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        return {};
+    return event.text();
+}
+
+} // namespace
+
+EditField::EditField(const QString& text, QWidget* parent)
+    : QLineEdit(text, parent) {
+    setMaxLength(std::numeric_limits<int>::max());
+}
+
+QString EditField::Filtered(const QString& typed) {
+    QString passed;
+    for (const QChar character : typed) {
+        QChar key = character;
+        OnKeyPress(this, key);
+        if (!key.isNull())
+            passed += key;
+    }
+    return passed;
+}
+
+// A key may type several characters at once; those that pass go in as if typed alone.
+void EditField::keyPressEvent(QKeyEvent* event) {
+    const QString typed = TypedText(*event);
+    if (!OnKeyPress || typed.isEmpty())
+        return QLineEdit::keyPressEvent(event);
+    const QString passed = Filtered(typed);
+    if (passed == typed)
+        return QLineEdit::keyPressEvent(event);
+    event->accept();
+    if (!passed.isEmpty())
+        insert(passed);
+}
+
+// Text composed by an input method arrives without key presses; it passes the same filter.
+void EditField::inputMethodEvent(QInputMethodEvent* event) {
+    if (!OnKeyPress || event->commitString().isEmpty())
+        return QLineEdit::inputMethodEvent(event);
+    QInputMethodEvent filtered(event->preeditString(), event->attributes());
+    filtered.setCommitString(Filtered(event->commitString()), event->replacementStart(),
+                             event->replacementLength());
+    QLineEdit::inputMethodEvent(&filtered);
+}
+
+Qt::FocusReason EditField::EntryReason(const QFocusEvent& event) const {
+    if (s_entryUnderWay.target != this)
+        return event.reason();
+    const Entry entry = std::exchange(s_entryUnderWay, {});
+    return IsWindowActivation(event.reason()) ? entry.reason : event.reason();
+}
+
+void EditField::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    const Qt::FocusReason reason = EntryReason(*event);
+    const bool windowCameBack = IsWindowActivation(reason) && IsWindowActivation(m_lastFocusOut);
+    if (reason != Qt::MouseFocusReason && !windowCameBack)
+        selectAll();
+}
+
+void EditField::focusOutEvent(QFocusEvent* event) {
+    m_lastFocusOut = event->reason();
+    QLineEdit::focusOutEvent(event);
+    if (OnExit && !s_focusReturning && LeavesForAnotherControl(event->reason())) {
+        s_entryUnderWay = {QApplication::focusWidget(), event->reason()};
+        OnExit(this);
+    }
+}
+
+void EditField::ReturnFocus() {
+    QTimer::singleShot(0, this, [this] {
+        s_focusReturning = true;
+        setFocus(Qt::OtherFocusReason);
+        s_focusReturning = false;
+    });
+}
+
+} // namespace trikolan::widgets
