@@ -31,8 +31,7 @@ tidy)
     mapfile -t sources < <(sources_in calc app tools tests bench fuzz | grep '\.cpp$' | grep -v '^tests/consumer/')
     require_sources "${sources[@]}"
     # One unit a process, as many at once as there are cores; GCC-only warnings mean nothing to it.
-    printf '%s
-' "${sources[@]}" |
+    printf '%s\n' "${sources[@]}" |
         xargs -P "$(nproc)" -n 1 clang-tidy -p "$2" --quiet --extra-arg=-Wno-unknown-warning-option --warnings-as-errors='*' 2> >(grep -v "warnings generated" >&2)
     echo "clang-tidy: ${#sources[@]} units checked"
     ;;
