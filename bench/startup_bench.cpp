@@ -184,7 +184,8 @@ bool BaselineMatches(const QString& baseline) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 21;
+    // A number of rounds may be given; the other benchmarks' options mean nothing here.
+    const int rounds = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 21;
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     trikolan::desktop::SetUpApplication(application);
