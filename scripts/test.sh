@@ -14,7 +14,7 @@ ctest --preset sanitize
 
 cmake --preset fuzz
 cmake --build --preset fuzz
-for target in measure_text calculation; do
+for target in measure_text calculation input_rules page_layout; do
     findings=build/fuzz/findings/$target
     mkdir -p "$findings" "build/fuzz/corpus/$target"
     build/fuzz/fuzz/fuzz_$target -max_total_time="$fuzz_seconds" -print_final_stats=1 \
