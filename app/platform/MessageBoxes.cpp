@@ -12,6 +12,7 @@
 
 #include <utility>
 
+#include "platform/EndingSignals.h"
 #include "platform/MessageLabel.h"
 #include "trikolan/MeasureText.h"
 
@@ -146,6 +147,9 @@ protected:
 };
 
 void Show(QMessageBox::Icon icon, const QString& text) {
+    // Nobody is there to answer a box once a signal ends the program.
+    if (Ending())
+        return;
     const bool pressUnderWay = QGuiApplication::mouseButtons() != Qt::NoButton;
     if (pressUnderWay)
         PressCanceller::Instance().Arm();
