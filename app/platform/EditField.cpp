@@ -10,7 +10,9 @@
 #include <limits>
 #include <utility>
 
+#include "platform/FieldTextBound.h"
 #include "platform/MessageBoxes.h"
+#include "platform/OneStepUndo.h"
 
 namespace trikolan::platform {
 
@@ -49,6 +51,11 @@ QString TypedText(const QKeyEvent& event) {
 EditField::EditField(const QString& text, QWidget* parent)
     : QLineEdit(text, parent) {
     setMaxLength(std::numeric_limits<int>::max());
+    BoundUserText(*this);
+    KeepOneUndoStep(*this);
+    // A dropped text would go in where the pointer is, past the key filter and with no
+    // range check, since the field never had the focus.
+    setAcceptDrops(false);
 }
 
 QString EditField::Filtered(const QString& typed) {

@@ -10,7 +10,8 @@ namespace trikolan::platform {
 // OnKeyPress sees every typed character first and drops it by setting it to the null
 // character; OnExit runs when the focus moves from the field to another control of the
 // window, not when the window merely loses activation. The whole text is selected on
-// every entry that is not made with the mouse.
+// every entry that is not made with the mouse. It takes no drops, a bounded text from the
+// user, and keeps one step for undo.
 class EditField : public QLineEdit {
     Q_OBJECT
 

@@ -103,13 +103,10 @@ bool ClickAt(quint64 window, int x, int y) {
                              QString::number(y), "click", "1"});
 }
 
-// The shown windows of a process other than its main window: the print dialog here.
+// A window of the process other than its main window: the print dialog here.
 quint64 OtherWindow(qint64 processId, quint64 mainWindow) {
-    QProcess search;
-    search.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(processId)});
-    search.waitForFinished(Patience());
-    for (const QByteArray& line : search.readAllStandardOutput().split('\n'))
-        if (const quint64 window = line.trimmed().toULongLong(); window != 0 && window != mainWindow)
+    for (const quint64 window : xserver::ShownWindows(processId))
+        if (window != mainWindow)
             return window;
     return 0;
 }

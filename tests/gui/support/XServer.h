@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -25,5 +26,8 @@ quint64 FocusedWindow();
 
 // The program's main window once a process of its own shows it; 0 until then.
 quint64 ProgramWindow(qint64 processId);
+
+// The windows a process shows.
+QList<quint64> ShownWindows(qint64 processId);
 
 } // namespace xserver
