@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 class QLineEdit;
@@ -14,8 +15,9 @@ namespace trikolan::platform {
 // until a core is busy for good; the history of a refused text would stay in memory too.
 inline constexpr qsizetype LongestFieldText = 10000;
 
-inline const QString FieldTextTooLong = QStringLiteral(
-    "Der Text ist zu lang und wurde nicht eingefügt: Ein Feld nimmt höchstens 10.000 Zeichen auf.");
+inline const QString FieldTextTooLong =
+    QStringLiteral("Der Text ist zu lang und wurde nicht eingefügt: Ein Feld nimmt höchstens %1 Zeichen auf.")
+        .arg(QLocale(QLocale::German).toString(LongestFieldText));
 
 // Refuses whole, with a warning box, every paste and every other edit of the user's that
 // would make the field's text longer than that. A paste is refused before the field takes

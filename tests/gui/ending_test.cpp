@@ -147,7 +147,9 @@ private slots:
         QVERIFY(xserver::Xdotool({"key", "Return"}));
         TRY_VERIFY(scheduler.HoldsADocument());
 
-        QVERIFY(::kill(static_cast<pid_t>(program.processId()), signal) == 0);
+        const auto pid = static_cast<pid_t>(program.processId());
+        QVERIFY(pid > 0); // kill(0) would signal the whole process group
+        QVERIFY(::kill(pid, signal) == 0);
         TRY_COMPARE(program.state(), QProcess::NotRunning);
         QCOMPARE(program.exitStatus(), QProcess::CrashExit);
         QCOMPARE(program.exitCode(), signal);
