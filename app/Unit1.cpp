@@ -22,6 +22,7 @@
 #include "trikolan/MeasureText.h"
 #include "trikolan/Measures.h"
 #include "widgets/EditField.h"
+#include "widgets/FieldTextBound.h"
 #include "widgets/PushButton.h"
 #include "widgets/RichEdit.h"
 
@@ -135,6 +136,9 @@ std::pair<QLabel*, EditField*> TForm1::MakeMeasure(QWidget* panel, std::size_t r
     field->setAccessibleName(caption->text());
     field->OnKeyPress = [this](QObject* sender, QChar& key) { RunHandler([&] { InputCheck(sender, key); }); };
     field->OnExit = [this](QObject* sender) { RunHandler([&] { ValueCheck(sender); }); };
+    field->OnTextRefused = [](QObject* /*sender*/) {
+        RunHandler([] { trikolan::boxes::ShowMessage(trikolan::widgets::FieldTextTooLong); });
+    };
     return {caption, field};
 }
 

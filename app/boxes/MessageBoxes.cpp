@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "desktop/Application.h"
+#include "desktop/EndingSignals.h"
 #include "widgets/MessageLabel.h"
 
 namespace trikolan::boxes {
@@ -140,6 +141,9 @@ protected:
 };
 
 void Show(QMessageBox::Icon icon, const QString& text) {
+    // Nobody is there to answer a box once a signal ends the program.
+    if (desktop::Ending())
+        return;
     const bool pressUnderWay = QGuiApplication::mouseButtons() != Qt::NoButton;
     if (pressUnderWay)
         PressCanceller::Instance().Arm();

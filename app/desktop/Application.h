@@ -5,8 +5,9 @@
 class QApplication;
 class QWidget;
 
-// desktop/: what the program is to the desktop it runs on: its title, icon, faces and
-// style, the place of its window on the screen, and what screen readers are told.
+// desktop/: what the program is to the desktop it runs on: its start and its end, its
+// title, icon, faces and style, the place of its window on the screen, and what screen
+// readers are told.
 namespace trikolan::desktop {
 
 // Names the program to the desktop and captions every box.

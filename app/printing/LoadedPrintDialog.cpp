@@ -10,6 +10,9 @@ namespace trikolan::printing {
 
 namespace {
 
+// Made before any code runs, so that a signal handler may find it whenever it comes.
+constinit SendAbandon s_sends;
+
 // The folders to look in: the one the library is installed to, relative to the program's
 // own folder, then Qt's library paths.
 QStringList LibraryFolders() {
@@ -46,9 +49,13 @@ PrintDialog& LoadedPrintDialog::Loaded() {
         static const MakePrintDialog make = LoadedMaker();
         if (!make)
             throw PrintError(PrinterUnavailable);
-        m_dialog.reset(make(m_parent));
+        m_dialog.reset(make(m_parent, s_sends));
     }
     return *m_dialog;
+}
+
+void AbandonSends() noexcept {
+    s_sends.Abandon();
 }
 
 } // namespace trikolan::printing

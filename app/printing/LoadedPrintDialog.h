@@ -26,4 +26,8 @@ private:
     std::unique_ptr<PrintDialog> m_dialog;
 };
 
+// Cuts short the document that the loaded library's printer is sending, which cancels its
+// job, and sends no other; from a signal handler too.
+void AbandonSends() noexcept;
+
 } // namespace trikolan::printing

@@ -30,6 +30,18 @@ bool IsConnectionFailure(ipp_status_t status) {
     return status == IPP_STATUS_ERROR_INTERNAL || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
 }
 
+// The document of a created job, all of it; an abandon cuts the send short, and a job the
+// program ends over is never sent at all.
+bool SendDocument(http_t* http, const QByteArray& queue, int job, const QByteArray& pdf, SendAbandon& sends) {
+    const SendAbandon::Sending sending(sends, httpGetFd(http));
+    return !sends.Abandoned() &&
+           cupsStartDocument(http, queue.constData(), job, nullptr, CUPS_FORMAT_PDF, 1) ==
+               HTTP_STATUS_CONTINUE &&
+           cupsWriteRequestData(http, pdf.constData(), static_cast<size_t>(pdf.size())) ==
+               HTTP_STATUS_CONTINUE &&
+           IsSuccess(cupsFinishDocument(http, queue.constData()));
+}
+
 struct Options {
     explicit Options(const JobOptions& options) {
         for (const auto& [name, value] : options)
@@ -125,7 +137,8 @@ void PrintSpooler::RequirePrinter(const QString& name) {
         m_connection->Fail();
 }
 
-void PrintSpooler::Submit(const QString& printer, const QByteArray& pdf, const JobOptions& options) {
+void PrintSpooler::Submit(const QString& printer, const QByteArray& pdf, const JobOptions& options,
+                          SendAbandon& sends) {
     http_t* http = m_connection->http;
     const QByteArray queue = printer.toUtf8();
     const Options attributes(options);
@@ -133,18 +146,13 @@ void PrintSpooler::Submit(const QString& printer, const QByteArray& pdf, const J
     const int job = cupsCreateJob(http, queue.constData(), "", attributes.count, attributes.list);
     if (job == 0)
         m_connection->Fail();
-    const bool sent = cupsStartDocument(http, queue.constData(), job, nullptr, CUPS_FORMAT_PDF, 1) ==
-                          HTTP_STATUS_CONTINUE &&
-                      cupsWriteRequestData(http, pdf.constData(), static_cast<size_t>(pdf.size())) ==
-                          HTTP_STATUS_CONTINUE &&
-                      IsSuccess(cupsFinishDocument(http, queue.constData()));
-    if (sent)
+    if (SendDocument(http, queue, job, pdf, sends))
         return;
     const PrintError failure = m_connection->Failure();
     if (m_connection->timedOut)
         throw failure;
-    // What arrived of the document must not print; on a new connection, since this one may
-    // be what failed.
+    // What arrived of the document must not print, nor may a job wait for a document that
+    // never comes; on a new connection, since this one may be what failed.
     try {
         const Connection cleanup;
         cupsCancelJob2(cleanup.http, queue.constData(), job, 0);

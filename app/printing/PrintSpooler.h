@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "printing/SendAbandon.h"
+
 namespace trikolan::printing {
 
 // Job attributes as the print system spells them, such as ("copies", "3").
@@ -30,8 +32,9 @@ public:
     // Throws, with the print system's reason, unless the printer exists.
     void RequirePrinter(const QString& name);
 
-    // One job of the document; returns only when the scheduler has taken all of it.
-    void Submit(const QString& printer, const QByteArray& pdf, const JobOptions& options);
+    // One job of the document; returns only when the scheduler has taken all of it. A job
+    // whose send is abandoned is cancelled, and the abandon reported as a failure.
+    void Submit(const QString& printer, const QByteArray& pdf, const JobOptions& options, SendAbandon& sends);
 
 private:
     struct Connection;

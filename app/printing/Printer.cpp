@@ -148,7 +148,9 @@ private:
 
 } // namespace
 
-CupsPrinter::CupsPrinter() = default;
+CupsPrinter::CupsPrinter(SendAbandon& sends)
+    : m_sends(sends) {}
+
 CupsPrinter::~CupsPrinter() = default;
 
 QPrinter& CupsPrinter::Current() {
@@ -176,11 +178,12 @@ QPrinter& CupsPrinter::Current() {
 void CupsPrinter::PrintLines(const QStringList& lines, const QFont& areaFont) {
     QPrinter& printer = Usable(m_printer ? *m_printer : Current());
     const QByteArray document = PdfDocument(printer, lines, areaFont);
-    PrintSpooler().Submit(printer.printerName(), document, ChosenOptions(printer));
+    PrintSpooler().Submit(printer.printerName(), document, ChosenOptions(printer), m_sends);
 }
 
-CupsPrintDialog::CupsPrintDialog(QWidget* parent)
-    : m_parent(parent) {}
+CupsPrintDialog::CupsPrintDialog(QWidget* parent, SendAbandon& sends)
+    : m_printer(sends)
+    , m_parent(parent) {}
 
 bool CupsPrintDialog::Execute() {
     QPrinter& printer = Usable(m_printer.Current());

@@ -13,10 +13,10 @@ class QWidget;
 namespace trikolan::printing {
 
 // The printer as Qt's print support knows it; its jobs go to the print system through
-// the spooler.
+// the spooler, until its sends are abandoned.
 class CupsPrinter final : public Printer {
 public:
-    CupsPrinter();
+    explicit CupsPrinter(SendAbandon& sends);
     ~CupsPrinter() override;
     CupsPrinter(const CupsPrinter&) = delete;
     CupsPrinter& operator=(const CupsPrinter&) = delete;
@@ -30,12 +30,13 @@ public:
 
 private:
     std::unique_ptr<QPrinter> m_printer;
+    SendAbandon& m_sends;
 };
 
 // Qt's print dialog on that printer.
 class CupsPrintDialog final : public PrintDialog {
 public:
-    explicit CupsPrintDialog(QWidget* parent);
+    CupsPrintDialog(QWidget* parent, SendAbandon& sends);
 
     bool Execute() override;
     Printer& Target() override { return m_printer; }

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "printing/SendAbandon.h"
+
 class QFont;
 class QWidget;
 
@@ -37,8 +39,9 @@ public:
 };
 
 // What the library offers under this name: a print dialog, with its printer, for a parent
-// window; the caller owns it.
-using MakePrintDialog = PrintDialog* (*)(QWidget* parent);
+// window; the caller owns it. Its printer's sends end when the caller abandons `sends`,
+// which outlives the dialog.
+using MakePrintDialog = PrintDialog* (*)(QWidget* parent, SendAbandon& sends);
 inline constexpr char MakePrintDialogName[] = "trikolan_make_print_dialog";
 
 } // namespace trikolan::printing

@@ -196,6 +196,34 @@ private slots:
         QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
     }
+
+    void startWithoutAPlaceToShowTheWindowEndsWithQtsMessageAndStatus1_data() {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value"); // none: not set at all
+        QTest::newRow("no display named") << "DISPLAY" << QString();
+        QTest::newRow("a display no server has") << "DISPLAY"
+                                                 << ":9999";
+        QTest::newRow("a platform Qt does not know") << "QT_QPA_PLATFORM"
+                                                     << "nonsense";
+    }
+
+    void startWithoutAPlaceToShowTheWindowEndsWithQtsMessageAndStatus1() {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (value.isNull())
+            environment.remove(variable);
+        else
+            environment.insert(variable, value);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(qEnvironmentVariable("TRIKOLAN_PROGRAM"), {});
+        QVERIFY(program.waitForFinished(Patience()));
+        const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        QVERIFY2(errors.contains("no Qt platform plugin could be initialized"), qPrintable(errors));
+    }
 };
 
 QTEST_MAIN(ProgramTest)

@@ -17,7 +17,7 @@ const char* const GetJobs = R"({
   ATTR naturalLanguage attributes-natural-language en
   ATTR uri printer-uri $uri
   ATTR keyword which-jobs all
-  ATTR keyword requested-attributes job-id,job-name,copies,job-printer-uri,page-ranges,page-set
+  ATTR keyword requested-attributes job-id,job-name,copies,job-printer-uri,page-ranges,page-set,job-state
   STATUS successful-ok
   DISPLAY job-id
   DISPLAY job-name
@@ -25,6 +25,7 @@ const char* const GetJobs = R"({
   DISPLAY job-printer-uri
   DISPLAY page-ranges
   DISPLAY page-set
+  DISPLAY job-state
 }
 )";
 
@@ -49,7 +50,7 @@ QList<PrintJob> ReceivedJobs() {
         QString::fromUtf8(ipptool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     for (const QString& row : rows.mid(1)) { // after the header
         const QStringList cells = row.split(',');
-        if (cells.size() != 6) {
+        if (cells.size() != 7) {
             qWarning() << "unexpected job row" << row;
             continue;
         }
@@ -61,6 +62,7 @@ QList<PrintJob> ReceivedJobs() {
         job.printer = cells[3].section('/', -1);
         job.pageRanges = cells[4];
         job.pageSet = cells[5];
+        job.state = cells[6];
         job.document = Document(job.id);
         job.pages = QFile::exists(job.document) ? int(ReadPdfPages(job.document).size()) : -1;
         jobs << job;

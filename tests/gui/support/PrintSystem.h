@@ -16,6 +16,7 @@ struct PrintJob {
     QString document; // the document as it arrived, in the spool
     QString pageRanges;
     QString pageSet;
+    QString state; // as the scheduler names it, such as "completed"
 };
 
 QList<PrintJob> ReceivedJobs();

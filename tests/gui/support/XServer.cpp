@@ -50,4 +50,12 @@ quint64 ProgramWindow(qint64 processId, const QString& name) {
     return found.section('\n', 0, 0).toULongLong();
 }
 
+QList<quint64> ShownWindows(qint64 processId) {
+    QList<quint64> windows;
+    const QString found = Output("xdotool", {"search", "--onlyvisible", "--pid", QString::number(processId)});
+    for (const QString& line : found.split('\n', Qt::SkipEmptyParts))
+        windows << line.toULongLong();
+    return windows;
+}
+
 } // namespace xserver

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -29,5 +30,8 @@ quint64 FocusedWindow();
 // The program's main window, or another window of its named to match the pattern, once a
 // process of its own shows it; 0 until then.
 quint64 ProgramWindow(qint64 processId, const QString& name = QStringLiteral("^Trikolan 1.0$"));
+
+// The windows a process shows.
+QList<quint64> ShownWindows(qint64 processId);
 
 } // namespace xserver
