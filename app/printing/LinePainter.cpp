@@ -2,10 +2,8 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPalette>
 
 #include "printing/PrintError.h"
 #include "trikolan/PageLayout.h"
@@ -51,7 +49,8 @@ void PaintLines(QPagedPaintDevice& device, const QStringList& lines, const QFont
         throw PrintError(InvalidPrinter);
     const MetricPage page(device);
     painter.setFont(CellFont(areaFont, page, &device));
-    painter.setPen(QGuiApplication::palette().color(QPalette::Text));
+    // Paper shows the ink, not the screen's colour scheme.
+    painter.setPen(Qt::black);
     const double ascent = painter.fontMetrics().ascent();
     int currentPage = 0;
     for (int i = 0; i < lines.size(); ++i) {

@@ -1,6 +1,8 @@
+#include <QApplication>
 #include <QDir>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -113,6 +115,23 @@ private slots:
                  qPrintable(QString::number(pages[0].back().topMm)));
         QCOMPARE(pages.back().back().text,
                  "Diese werden mit dem Endfaden verbunden und festgezogen. FERTIG.");
+    }
+
+    // A dark colour scheme draws the screen's text near white; paper always gets black.
+    void inkIsBlackUnderADarkColourScheme() {
+        Window window;
+        window.form->Button1->click();
+        const QPalette before = QApplication::palette();
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+        QPalette dark = before;
+        dark.setColor(QPalette::Base, QColor(35, 38, 39));
+        dark.setColor(QPalette::Window, QColor(49, 54, 59));
+        dark.setColor(QPalette::Text, QColor(252, 252, 252));
+        dark.setColor(QPalette::WindowText, QColor(252, 252, 252));
+        QApplication::setPalette(dark);
+        const QString pdf = m_folder.filePath("dark.pdf");
+        QVERIFY(!PrintToPdf(*window.form, pdf).value(0).isEmpty());
+        QCOMPARE(InkColours(pdf), QSet<QRgb>{qRgb(0, 0, 0)});
     }
 
     void printedSizeDoesNotDependOnTheAreaFontSize() {
