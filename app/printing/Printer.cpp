@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <functional>
 #include <optional>
 
 #include "printing/LinePainter.h"
@@ -91,6 +92,16 @@ JobOptions ChosenOptions(QPrinter& printer) {
     return options;
 }
 
+// A preset's saved number of copies is where the dialog starts; Qt takes its other
+// settings that the dialog shows from the printer's description.
+void StartFromPreset(PrintSpooler& spooler, const QString& name, QPrinter& printer) {
+    if (!name.contains('/'))
+        return;
+    for (const auto& [option, value] : spooler.SavedOptions(name))
+        if (option == "copies" && value.toInt() > 0)
+            printer.setCopyCount(value.toInt());
+}
+
 // Qt's dialog, which offers no choice of pages, and which checks with the print system
 // before it lets Qt take a confirmation or look up another printer, since Qt would wait on
 // a scheduler that does not answer without end. A failed check closes the dialog.
@@ -109,7 +120,8 @@ public:
     }
 
     void accept() override {
-        if (IsAvailable(printer()->printerName()))
+        const QString name = printer()->printerName();
+        if (Checked([&](PrintSpooler& spooler) { spooler.RequirePrinter(name); }))
             QPrintDialog::accept();
     }
 
@@ -119,9 +131,11 @@ public:
     }
 
 private:
-    bool IsAvailable(const QString& name) {
+    // Runs a step with the print system; a failure closes the dialog.
+    bool Checked(const std::function<void(PrintSpooler&)>& step) {
         try {
-            PrintSpooler().RequirePrinter(name);
+            PrintSpooler spooler;
+            step(spooler);
             return true;
         } catch (const PrintError& error) {
             m_refusal = error;
@@ -138,7 +152,11 @@ private:
             !disconnect(printers, SIGNAL(currentIndexChanged(int)), choice, SLOT(_q_printerChanged(int))))
             return;
         connect(printers, &QComboBox::currentIndexChanged, this, [this, printers, choice](int index) {
-            if (IsAvailable(printers->itemText(index)))
+            const QString name = printers->itemText(index);
+            if (Checked([&](PrintSpooler& spooler) {
+                    spooler.RequirePrinter(name);
+                    StartFromPreset(spooler, name, *printer());
+                }))
                 QMetaObject::invokeMethod(choice, "_q_printerChanged", Q_ARG(int, index));
         });
     }
@@ -164,12 +182,14 @@ QPrinter& CupsPrinter::Current() {
     if (m_printer && spooler->HasPrinter(m_printer->printerName()))
         return *m_printer;
     // Qt would make a printer it does not know a PDF file.
-    const QPrinterInfo standard = QPrinterInfo::printerInfo(spooler->DefaultPrinter());
+    const QString name = spooler->DefaultPrinter();
+    const QPrinterInfo standard = QPrinterInfo::printerInfo(name);
     if (standard.isNull())
         throw PrintError(NoDefaultPrinter);
     const int copies = m_printer ? m_printer->copyCount() : 1;
     m_printer = std::make_unique<QPrinter>(standard, QPrinter::HighResolution);
     m_printer->setCopyCount(copies);
+    StartFromPreset(*spooler, name, *m_printer);
     return *m_printer;
 }
 

@@ -184,8 +184,10 @@ private slots:
         Print(*window.form);
         QCOMPARE(answerer.dialogsAnswered, 1);
         QCOMPARE(answerer.boxes.size(), 1);
+        // The scheduler's reason in German, whatever the locale.
         QVERIFY(IsErrorBox(answerer.boxes[0], "Ausgewählter Drucker ist ungültig: "));
-        QVERIFY2(answerer.boxes[0].text.contains("Trikolan_Reject"), qPrintable(answerer.boxes[0].text));
+        QCOMPARE(answerer.boxes[0].text,
+                 "Ausgewählter Drucker ist ungültig: Ziel „Trikolan_Reject“ akzeptiert keine Druckaufträge.");
         QCOMPARE(NewJobs().size(), 0);
     }
 
@@ -203,6 +205,8 @@ private slots:
         QVERIFY(deleted);
         QCOMPARE(answerer.boxes.size(), 1);
         QVERIFY(IsErrorBox(answerer.boxes[0], "Ausgewählter Drucker ist ungültig"));
+        QCOMPARE(answerer.boxes[0].text,
+                 "Ausgewählter Drucker ist ungültig: Der Drucker oder die Klasse existiert nicht.");
         QCOMPARE(NewJobs().size(), 0);
     }
 
