@@ -82,8 +82,8 @@ JobOptions ChosenOptions(QPrinter& printer) {
                        {"sides", Sides(printer)}};
     if (printer.pageLayout().orientation() == QPageLayout::Landscape)
         options.append(qMakePair("orientation-requested", "4"));
-    if (copies > 1 && printer.collateCopies())
-        options.append(qMakePair("Collate", "True"));
+    if (copies > 1)
+        options.append(qMakePair("Collate", printer.collateCopies() ? "True" : "False"));
     const QStringList chosen = DialogOptions(printer);
     for (qsizetype i = 0; i + 1 < chosen.size(); i += 2) {
         if (chosen[i] != QLatin1String("page-ranges") && chosen[i] != QLatin1String("page-set"))

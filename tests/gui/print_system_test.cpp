@@ -23,32 +23,17 @@ namespace {
 
 // Chooses paper and orientation under "Eigenschaften", in the printer's own dialog.
 void ChoosePage(QPrintDialog& dialog, const QString& paper, QPageLayout::Orientation orientation) {
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* properties = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!properties || properties == &dialog || !properties->isVisible())
-            return;
-        poll.stop();
-        auto* sizes = properties->findChild<QComboBox*>("pageSizeCombo");
+    InProperties(dialog, [&](QDialog& properties) {
+        auto* sizes = properties.findChild<QComboBox*>("pageSizeCombo");
         QVERIFY(sizes);
         const int size = sizes->findText(paper);
         QVERIFY2(size >= 0, qPrintable(paper));
         sizes->setCurrentIndex(size);
-        auto* turn = properties->findChild<QRadioButton*>(orientation == QPageLayout::Landscape ? "landscape"
-                                                                                                : "portrait");
+        auto* turn = properties.findChild<QRadioButton*>(orientation == QPageLayout::Landscape ? "landscape"
+                                                                                               : "portrait");
         QVERIFY(turn);
         turn->click();
-        properties->accept();
     });
-    poll.start(20);
-    dialog.findChild<QPushButton*>("properties")->click();
-}
-
-// Opens the lower half of the dialog, "Einstellungen >>".
-void ShowSettings(QPrintDialog& dialog) {
-    for (QPushButton* button : dialog.findChild<QDialogButtonBox*>()->findChildren<QPushButton*>())
-        if (button->text().contains(">>"))
-            button->click();
 }
 
 QSizeF PageSizeMm(const QString& pdf) {
@@ -91,20 +76,91 @@ private slots:
         const QList<PrintJob> jobs = NewJobs();
         QCOMPARE(jobs.size(), 1);
         QCOMPARE(jobs[0].name, "");
-        QCOMPARE(jobs[0].copies, 1);
         QCOMPARE(jobs[0].pages, 1);
+        QCOMPARE(Differences(jobs[0], Chosen()), QString());
     }
 
-    void threeCopiesAreOneJobAskingForThree() {
+    // The printer makes the copies, in the order chosen.
+    void copiesAreOneJobAskingForThem_data() {
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("collate");
+        QTest::newRow("three, collated") << 3 << true;
+        QTest::newRow("three, uncollated") << 3 << false;
+        QTest::newRow("one") << 1 << false;
+    }
+
+    void copiesAreOneJobAskingForThem() {
+        QFETCH(int, copies);
+        QFETCH(bool, collate);
         Window window;
         window.form->Button1->click();
         ModalAnswerer answerer;
-        answerer.whilePrintDialogOpen = [](QPrintDialog& dialog) { Copies(dialog)->setValue(3); };
+        answerer.whilePrintDialogOpen = [&](QPrintDialog& dialog) {
+            ShowSettings(dialog);
+            Copies(dialog)->setValue(copies);
+            Collate(dialog)->setChecked(collate);
+        };
         Print(*window.form);
         const QList<PrintJob> jobs = NewJobs();
         QCOMPARE(jobs.size(), 1);
-        QCOMPARE(jobs[0].copies, 3);
         QCOMPARE(jobs[0].pages, 1);
+        Chosen chosen;
+        chosen.copies = copies;
+        chosen.collate = collate;
+        QCOMPARE(Differences(jobs[0], chosen), QString());
+    }
+
+    void sidesAreTheChosenOnes_data() {
+        QTest::addColumn<QString>("sides");
+        QTest::addColumn<bool>("landscape");
+        for (const char* sides : {"one-sided", "two-sided-long-edge", "two-sided-short-edge"}) {
+            QTest::addRow("%s, portrait", sides) << sides << false;
+            QTest::addRow("%s, landscape", sides) << sides << true;
+        }
+    }
+
+    void sidesAreTheChosenOnes() {
+        QFETCH(QString, sides);
+        QFETCH(bool, landscape);
+        Window window;
+        window.form->Button1->click();
+        ModalAnswerer answerer;
+        answerer.whilePrintDialogOpen = [&](QPrintDialog& dialog) {
+            ChoosePrinter(dialog, "Trikolan_HP");
+            ChoosePage(dialog, "A4", landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+            ShowSettings(dialog);
+            ChooseSides(dialog, sides);
+        };
+        Print(*window.form);
+        const QList<PrintJob> jobs = NewJobs();
+        QCOMPARE(jobs.size(), 1);
+        Chosen chosen;
+        chosen.printer = "Trikolan_HP";
+        chosen.sides = sides;
+        chosen.landscape = landscape;
+        QCOMPARE(Differences(jobs[0], chosen), QString());
+    }
+
+    // What the printer offers beyond paper and pages, under "Eigenschaften".
+    void printersOwnSettingsGoWithTheJob() {
+        Window window;
+        window.form->Button1->click();
+        ModalAnswerer answerer;
+        answerer.whilePrintDialogOpen = [&](QPrintDialog& dialog) {
+            ChoosePrinter(dialog, "Trikolan_HP");
+            InProperties(dialog, [](QDialog& properties) {
+                QVERIFY(ChooseOwnSetting(properties, "1200 dpi"));
+                QVERIFY(ChooseOwnSetting(properties, "Staple"));
+            });
+        };
+        Print(*window.form);
+        const QList<PrintJob> jobs = NewJobs();
+        QCOMPARE(jobs.size(), 1);
+        Chosen chosen;
+        chosen.printer = "Trikolan_HP";
+        chosen.media = "Letter"; // the printer's own paper, which its dialog shows
+        chosen.ownOptions = {{"Resolution", "1200dpi"}, {"finish", "staple"}};
+        QCOMPARE(Differences(jobs[0], chosen), QString());
     }
 
     void cancelledDialogCreatesNoJob() {
@@ -121,7 +177,10 @@ private slots:
         Window window;
         window.form->Button1->click();
         ModalAnswerer answerer;
-        answerer.whilePrintDialogOpen = [](QPrintDialog& dialog) { Copies(dialog)->setValue(2); };
+        answerer.whilePrintDialogOpen = [](QPrintDialog& dialog) {
+            ChoosePrinter(dialog, "Trikolan_PDF");
+            Copies(dialog)->setValue(2);
+        };
         Print(*window.form);
         int copiesShown = 0;
         QString printerShown;
@@ -132,11 +191,16 @@ private slots:
         Print(*window.form);
         QCOMPARE(answerer.dialogsAnswered, 2);
         QCOMPARE(copiesShown, 2);
-        QCOMPARE(printerShown, "Trikolan_Test");
+        QCOMPARE(printerShown, "Trikolan_PDF");
         const QList<PrintJob> jobs = NewJobs();
         QCOMPARE(jobs.size(), 2);
         QCOMPARE(jobs[0].pages, jobs[1].pages);
-        QCOMPARE(jobs[1].copies, 2);
+        Chosen chosen;
+        chosen.printer = "Trikolan_PDF";
+        chosen.media = "Letter"; // the printer's own paper, which the dialog takes on
+        chosen.copies = 2;
+        QCOMPARE(Differences(jobs[0], chosen), QString());
+        QCOMPARE(Differences(jobs[1], chosen), QString());
     }
 
     // The Generic PDF printer cannot print 6.35 mm along the sides and 12.7 mm along the top
@@ -179,7 +243,11 @@ private slots:
         Print(*window.form);
         const QList<PrintJob> jobs = NewJobs();
         QCOMPARE(jobs.size(), 1);
-        QCOMPARE(jobs[0].printer, queue);
+        Chosen chosen;
+        chosen.printer = queue;
+        chosen.media = paper;
+        chosen.landscape = landscape;
+        QCOMPARE(Differences(jobs[0], chosen), QString());
         const QSizeF sheet = PageSizeMm(jobs[0].document);
         QVERIFY2(Near(sheet.width(), sheetMm.width()) && Near(sheet.height(), sheetMm.height()),
                  qPrintable(QString("%1 x %2").arg(sheet.width()).arg(sheet.height())));
@@ -218,9 +286,10 @@ private slots:
         QCOMPARE(offered, QStringList());
         const QList<PrintJob> jobs = NewJobs();
         QCOMPARE(jobs.size(), 1);
-        QCOMPARE(jobs[0].pageRanges, "");
-        QCOMPARE(jobs[0].pageSet, "");
+        QCOMPARE(jobs[0].attributes.value("page-ranges"), "");
+        QCOMPARE(jobs[0].attributes.value("page-set"), "");
         QCOMPARE(jobs[0].pages, 1);
+        QCOMPARE(Differences(jobs[0], Chosen()), QString());
     }
 
     void vanishedPrinterGivesWayToTheDefault() {
@@ -234,7 +303,10 @@ private slots:
         };
         Print(*window.form);
         QCOMPARE(NewJobs().size(), 1);
-        QCOMPARE(NewJobs()[0].printer, "Trikolan_Vanishing");
+        Chosen chosen;
+        chosen.printer = "Trikolan_Vanishing";
+        chosen.copies = 2;
+        QCOMPARE(Differences(NewJobs()[0], chosen), QString());
         QVERIFY(DeleteQueue("Trikolan_Vanishing"));
         CountJobsFromHere();
         QString printerShown;
@@ -249,8 +321,8 @@ private slots:
         QCOMPARE(copiesShown, 2);
         const QList<PrintJob> jobs = NewJobs();
         QCOMPARE(jobs.size(), 1);
-        QCOMPARE(jobs[0].printer, "Trikolan_Test");
-        QCOMPARE(jobs[0].copies, 2);
+        chosen.printer = "Trikolan_Test";
+        QCOMPARE(Differences(jobs[0], chosen), QString());
     }
 };
 
