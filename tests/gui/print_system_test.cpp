@@ -4,6 +4,7 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -160,6 +161,50 @@ private slots:
         chosen.printer = "Trikolan_HP";
         chosen.media = "Letter"; // the printer's own paper, which its dialog shows
         chosen.ownOptions = {{"Resolution", "1200dpi"}, {"finish", "staple"}};
+        QCOMPARE(Differences(jobs[0], chosen), QString());
+    }
+
+    // A preset saved with lpoptions, chosen in the dialog or as the user's default printer.
+    void savedPresetGoesWithTheJob_data() {
+        QTest::addColumn<bool>("asDefault");
+        QTest::newRow("chosen in the dialog") << false;
+        QTest::newRow("the user's default") << true;
+    }
+
+    void savedPresetGoesWithTheJob() {
+        QFETCH(bool, asDefault);
+        const QString preset = "Trikolan_PDF/zweiseitig";
+        QVERIFY(Administer("lpoptions", {"-p", preset, "-o", "sides=two-sided-long-edge", "-o", "copies=2",
+                                         "-o", "print-quality=5"}));
+        const auto forget = qScopeGuard([&] {
+            Administer("lpoptions", {"-x", preset});
+            Administer("lpoptions", {"-d", "Trikolan_Test"});
+        });
+        if (asDefault)
+            QVERIFY(Administer("lpoptions", {"-d", preset}));
+        Window window;
+        window.form->Button1->click();
+        ModalAnswerer answerer;
+        QString printerShown;
+        int copiesShown = 0;
+        answerer.whilePrintDialogOpen = [&](QPrintDialog& dialog) {
+            if (!asDefault)
+                ChoosePrinter(dialog, preset);
+            printerShown = Printers(dialog)->currentText();
+            copiesShown = Copies(dialog)->value();
+        };
+        Print(*window.form);
+        QCOMPARE(answerer.boxes.size(), 0);
+        QCOMPARE(printerShown, preset);
+        QCOMPARE(copiesShown, 2);
+        const QList<PrintJob> jobs = NewJobs();
+        QCOMPARE(jobs.size(), 1);
+        Chosen chosen;
+        chosen.printer = "Trikolan_PDF";
+        chosen.media = "Letter"; // the printer's own paper, which the dialog takes on
+        chosen.sides = "two-sided-long-edge";
+        chosen.copies = 2;
+        chosen.ownOptions = {{"print-quality", "high"}}; // 5, as the scheduler names it
         QCOMPARE(Differences(jobs[0], chosen), QString());
     }
 
