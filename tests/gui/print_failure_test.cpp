@@ -1,22 +1,46 @@
 #include <QElapsedTimer>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cups/cups.h>
 
 #include <condition_variable>
 #include <csignal>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 #include "ModalAnswerer.h"
 #include "PdfPages.h"
 #include "PrintDialogParts.h"
 #include "PrintSystem.h"
 #include "Window.h"
+#include "widgets/RichEdit.h"
+
+namespace {
+
+// Run once right after the printing library has written a document to the scheduler.
+std::function<void()> s_afterDocument;
+
+} // namespace
+
+// Takes the place of libcups' own for the printing library, which the test loads into its
+// process, so that the test can act at the moment the whole document has gone out.
+extern "C" Q_DECL_EXPORT http_status_t cupsWriteRequestData(http_t* http, const char* buffer, size_t length) {
+    using Write = http_status_t (*)(http_t*, const char*, size_t);
+    static const auto write = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "cupsWriteRequestData"));
+    const http_status_t status = write(http, buffer, length);
+    if (s_afterDocument)
+        std::exchange(s_afterDocument, nullptr)();
+    return status;
+}
 
 namespace {
 
@@ -157,6 +181,25 @@ private:
     bool m_wasSet;
 };
 
+// The largest request the test scheduler takes, as with-cups.sh was told it ("64k").
+qsizetype MaxRequestSize() {
+    const QString size = qEnvironmentVariable("TRIKOLAN_CUPS_MAX_REQUEST_SIZE");
+    const qsizetype factor = size.endsWith('k') ? 1024 : (size.endsWith('m') ? 1024 * 1024 : 1);
+    return QStringView(size).left(factor > 1 ? size.size() - 1 : size.size()).toLongLong() * factor;
+}
+
+// Lines of letters no compression shrinks much, longer in all than the given size.
+QString TextOfMoreThan(qsizetype size) {
+    QRandomGenerator letters(18);
+    QString text;
+    while (text.size() <= size) {
+        for (int i = 0; i < 60; ++i)
+            text += QChar('a' + letters.bounded(26));
+        text += '\n';
+    }
+    return text;
+}
+
 // The application's error box: caption, error icon, one OK, the text with its full stop.
 bool IsErrorBox(const ModalAnswerer::Seen& box, const QString& startOfText) {
     const bool is = box.text.startsWith(startOfText) && box.text.endsWith('.') && box.caption == "Trikolan" &&
@@ -257,6 +300,52 @@ private slots:
         Print(*window.form);
         QCOMPARE(answerer.boxes.size(), 1);
         QCOMPARE(NewJobs().size(), 1);
+    }
+
+    // The document has gone out whole, and the scheduler stops before it answers: the job
+    // is not taken for printed.
+    void schedulerThatStopsAtTheFinishOfTheDocumentIsReportedInTime() {
+        Window window;
+        window.form->Button1->click();
+        std::unique_ptr<StoppedScheduler> stopped;
+        QElapsedTimer clock;
+        s_afterDocument = [&] {
+            stopped = std::make_unique<StoppedScheduler>();
+            QElapsedTimer stopping;
+            stopping.start();
+            while (!stopped->IsStopped() && stopping.elapsed() < Patience())
+                std::this_thread::yield();
+            clock.start();
+        };
+        ModalAnswerer answerer;
+        qint64 reportedAfterMs = -1;
+        answerer.whileBoxOpen = [&](QMessageBox&) { reportedAfterMs = clock.elapsed(); };
+        Print(*window.form);
+        QVERIFY2(stopped, "no document went out");
+        QVERIFY2(stopped->IsStopped(), "the program waited until the scheduler was let go on");
+        stopped->Resume();
+        QCOMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(answerer.boxes[0].text, "Das Drucksystem antwortet nicht.");
+        QVERIFY(IsErrorBox(answerer.boxes[0], "Das Drucksystem antwortet nicht"));
+        QVERIFY2(reportedAfterMs >= 0 && reportedAfterMs < HangBoundMs,
+                 qPrintable(QString::number(reportedAfterMs)));
+    }
+
+    // A scheduler short of room refuses the document of a job it has created: the box says
+    // so with its reason, and the job does not stay on the queue.
+    void documentTheSchedulerRefusesIsReportedAndItsJobCancelled() {
+        const qsizetype limit = MaxRequestSize();
+        QVERIFY2(limit > 0, "the test scheduler takes documents of any size");
+        Window window;
+        window.form->RichEdit1->setPlainText(TextOfMoreThan(2 * limit));
+        ModalAnswerer answerer;
+        Print(*window.form);
+        QCOMPARE(answerer.boxes.size(), 1);
+        QVERIFY(IsErrorBox(answerer.boxes[0], "Das Drucksystem hat den Auftrag abgelehnt: "));
+        const QList<PrintJob> jobs = NewJobs();
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs[0].state, "canceled");
+        QVERIFY(!AnyJobLeft());
     }
 
     // The document is not written to the temporary folder, so all of it reaches the printer.
