@@ -51,6 +51,18 @@ bool Near(double measuredMm, double expectedMm) {
     return std::abs(measuredMm - expectedMm) <= 0.3;
 }
 
+QStringList Words(const QStringList& lines) {
+    return lines.join(' ').split(' ', Qt::SkipEmptyParts);
+}
+
+QStringList PrintedWords(const QList<PdfPage>& pages) {
+    QStringList lines;
+    for (const PdfPage& page : pages)
+        for (const PdfLine& line : page)
+            lines << line.text;
+    return Words(lines);
+}
+
 } // namespace
 
 class PrintSystemTest : public PrintTest {
@@ -298,11 +310,63 @@ private slots:
                  qPrintable(QString("%1 x %2").arg(sheet.width()).arg(sheet.height())));
         const QList<PdfPage> pages = ReadPdfPages(jobs[0].document);
         QCOMPARE(pages.size(), 1);
+        // Every line fits: the page shows the lines one for one.
+        QStringList printed, expected;
+        for (const PdfLine& line : pages[0])
+            printed << line.text;
+        for (const QString& line : window.Lines())
+            if (!line.trimmed().isEmpty())
+                expected << line.simplified();
+        QCOMPARE(printed, expected);
         const PdfLine& first = pages[0].front();
         QVERIFY2(Near(first.leftMm - cornerMm.x(), 15.0), qPrintable(QString::number(first.leftMm)));
         QVERIFY2(Near(first.topMm - cornerMm.y(), 12.0), qPrintable(QString::number(first.topMm)));
         QVERIFY2(Near(pages[0].back().topMm - cornerMm.y(), 172.0),
                  qPrintable(QString::number(pages[0].back().topMm)));
+    }
+
+    // The Generic PDF printer's A5 sheet is printable from 6.35 mm in at the sides and 12.7 mm
+    // at the top and bottom. A line that would run past the printable area's right edge goes
+    // on in the next place of the grid, and what follows moves down, on to a next page.
+    void narrowPaperKeepsEveryWordOnTheSheet_data() {
+        QTest::addColumn<QString>("queue");
+        QTest::addColumn<bool>("chooseA5");
+        QTest::newRow("A5 chosen") << "Trikolan_PDF" << true;
+        QTest::newRow("A5 the printer's own") << "Trikolan_A5" << false;
+    }
+
+    void narrowPaperKeepsEveryWordOnTheSheet() {
+        QFETCH(QString, queue);
+        QFETCH(bool, chooseA5);
+        Window window;
+        window.form->Button1->click();
+        ModalAnswerer answerer;
+        answerer.whilePrintDialogOpen = [&](QPrintDialog& dialog) {
+            ChoosePrinter(dialog, queue);
+            if (chooseA5)
+                ChoosePage(dialog, "A5", QPageLayout::Portrait);
+        };
+        Print(*window.form);
+        const QList<PrintJob> jobs = NewJobs();
+        QCOMPARE(jobs.size(), 1);
+        Chosen chosen;
+        chosen.printer = queue;
+        chosen.media = "A5";
+        QCOMPARE(Differences(jobs[0], chosen), QString());
+        const QSizeF sheet = PageSizeMm(jobs[0].document);
+        QVERIFY2(Near(sheet.width(), 148.0) && Near(sheet.height(), 210.0),
+                 qPrintable(QString("%1 x %2").arg(sheet.width()).arg(sheet.height())));
+        const QPointF corner(6.35, 12.7);
+        const QList<PdfPage> pages = ReadPdfPages(jobs[0].document);
+        QCOMPARE(PrintedWords(pages), Words(window.Lines()));
+        for (const PdfPage& page : pages) {
+            for (const PdfLine& line : page) {
+                QVERIFY2(line.rightMm <= sheet.width() - corner.x() + 0.3, qPrintable(line.text));
+                QVERIFY2(line.topMm + 3.5 <= sheet.height() - corner.y() + 0.3, qPrintable(line.text));
+                const double place = (line.topMm - corner.y() - 12.0) / 4.0;
+                QVERIFY2(std::abs(place - std::round(place)) <= 0.3 / 4.0, qPrintable(line.text));
+            }
+        }
     }
 
     // Printing is always of the whole page: a page choice, even one forced past the dialog,

@@ -5,6 +5,7 @@
 #include <poppler-page-renderer.h>
 #include <poppler-page.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -24,10 +25,11 @@ PdfPage ReadPage(const poppler::page& page) {
         const double topMm = box.top() * MmPerPoint;
         if (!lines.isEmpty() && std::abs(lines.back().topMm - topMm) < 0.1) {
             lines.back().text += ' ' + Text(word.text());
+            lines.back().rightMm = std::max(lines.back().rightMm, box.right() * MmPerPoint);
             continue;
         }
         lines.append({Text(word.text()), QString::fromStdString(word.get_font_name()),
-                      box.left() * MmPerPoint, topMm, box.height() * MmPerPoint});
+                      box.left() * MmPerPoint, box.right() * MmPerPoint, topMm, box.height() * MmPerPoint});
     }
     return lines;
 }

@@ -10,6 +10,7 @@ struct PdfLine {
     QString text; // words joined by single blanks
     QString font;
     double leftMm;
+    double rightMm;
     double topMm;
     double heightMm;
 };
