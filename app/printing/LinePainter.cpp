@@ -34,6 +34,7 @@ private:
 QFont CellFont(const QFont& areaFont, const MetricPage& page, QPaintDevice* device) {
     QFont font;
     font.setFamilies(areaFont.families());
+    // A new font takes the application's weight and style.
     font.setWeight(QFont::Normal);
     font.setStyle(QFont::StyleNormal);
     constexpr double probePoints = 100.0;
@@ -82,8 +83,7 @@ void PaintLines(QPagedPaintDevice& device, const QStringList& lines, const QFont
             painter.drawText(QPointF(page.Pixels(place.LeftMm), page.Pixels(place.TopMm) + ascent), piece);
         }
     }
-    if (!painter.end())
-        throw PrintError(InvalidPrinter);
+    painter.end();
 }
 
 } // namespace trikolan::printing

@@ -2,6 +2,7 @@
 #include <QDialogButtonBox>
 #include <QPageLayout>
 #include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -19,6 +20,7 @@
 #include "PrintDialogParts.h"
 #include "PrintSystem.h"
 #include "Window.h"
+#include "printing/QtPrintParts.h"
 
 namespace {
 
@@ -218,6 +220,33 @@ private slots:
         chosen.copies = 2;
         chosen.ownOptions = {{"print-quality", "high"}}; // 5, as the scheduler names it
         QCOMPARE(Differences(jobs[0], chosen), QString());
+    }
+
+    // What the program reaches of Qt's print dialog and engine by Qt's own names: each check
+    // fails when Qt renames or renumbers one of them.
+    void qtPrintPartsAreWhereTheProgramLooksForThem() {
+        namespace qtparts = trikolan::printing::qtparts;
+        QPrinter printer(QPrinterInfo::printerInfo("Trikolan_HP"));
+        QPrintDialog dialog(&printer);
+        QVERIFY2(qtparts::PageRangeGroup(dialog), "Qt's print dialog has no page range group 'gbPrintRange'");
+        QString offered;
+        QVERIFY2(
+            qtparts::InterceptPrinterChoice(dialog,
+                                            [&](const QString& name, const std::function<void()>& takeIt) {
+                                                offered = name;
+                                                takeIt();
+                                            }),
+            "Qt's print dialog has no list 'printers' with the handler '_q_printerChanged' of "
+            "'QPrintWidget'");
+        ChoosePrinter(dialog, "Trikolan_PDF");
+        QCOMPARE(offered, "Trikolan_PDF");
+        QCOMPARE(printer.printerName(), "Trikolan_PDF"); // Qt's own handler ran
+        auto* pageSet = dialog.findChild<QComboBox*>("pageSetCombo");
+        QVERIFY(pageSet);
+        pageSet->setCurrentIndex(1);
+        dialog.accept();
+        QVERIFY2(qtparts::DialogCupsOptions(printer).contains("page-set"),
+                 "Qt's print engine keeps the dialog's CUPS options under another key than 0xfe00");
     }
 
     void cancelledDialogCreatesNoJob() {
