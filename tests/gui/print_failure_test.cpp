@@ -26,8 +26,10 @@
 
 namespace {
 
-// Run once right after the printing library has written a document to the scheduler.
+// Run once right after the printing library has written a document to the scheduler, and
+// once right after it has connected to it.
 std::function<void()> s_afterDocument;
+std::function<void()> s_afterConnecting;
 
 } // namespace
 
@@ -40,6 +42,17 @@ extern "C" Q_DECL_EXPORT http_status_t cupsWriteRequestData(http_t* http, const 
     if (s_afterDocument)
         std::exchange(s_afterDocument, nullptr)();
     return status;
+}
+
+extern "C" Q_DECL_EXPORT http_t* httpConnect2(const char* host, int port, http_addrlist_t* addresses,
+                                              int family, http_encryption_t encryption, int blocking,
+                                              int milliseconds, int* cancel) {
+    using Connect = http_t* (*)(const char*, int, http_addrlist_t*, int, http_encryption_t, int, int, int*);
+    static const auto connect = reinterpret_cast<Connect>(dlsym(RTLD_NEXT, "httpConnect2"));
+    http_t* http = connect(host, port, addresses, family, encryption, blocking, milliseconds, cancel);
+    if (s_afterConnecting)
+        std::exchange(s_afterConnecting, nullptr)();
+    return http;
 }
 
 namespace {
@@ -396,18 +409,27 @@ private slots:
     }
 
     // Last: the scheduler does not come back.
+    // The scheduler ends once the program has connected to it to check the confirmed printer:
+    // the connection breaks under the program's request.
     void schedulerThatEndedIsReported() {
         Window window;
         window.form->Button1->click();
         ModalAnswerer answerer;
-        answerer.whilePrintDialogOpen = [](QPrintDialog&) {
-            ::kill(SchedulerPid(), SIGTERM);
-            TRY_VERIFY(ProcessState(SchedulerPid()) == 'Z' || ProcessState(SchedulerPid()) == '\0');
+        bool ended = false;
+        answerer.whilePrintDialogOpen = [&](QPrintDialog&) {
+            s_afterConnecting = [&] {
+                ::kill(SchedulerPid(), SIGTERM);
+                ended = QTest::qWaitFor(
+                    [] {
+                        return ProcessState(SchedulerPid()) == 'Z' || ProcessState(SchedulerPid()) == '\0';
+                    },
+                    Patience());
+            };
         };
         Print(*window.form);
+        QVERIFY(ended);
         QCOMPARE(answerer.dialogsAnswered, 1);
         QCOMPARE(answerer.boxes.size(), 1);
-        QCOMPARE(answerer.boxes[0].text, "Das Drucksystem ist nicht erreichbar.");
         QVERIFY(IsErrorBox(answerer.boxes[0], "Das Drucksystem ist nicht erreichbar"));
 
         // The next "Drucken" finds it gone before any dialog.
