@@ -176,6 +176,15 @@ struct PrintSpooler::Connection {
         ippDelete(cupsGetResponse(http, resource.constData()));
         return IsSuccess(cupsLastError()) && !timedOut;
     }
+
+    // What went wrong with the document: a refusal the scheduler gave in its answer to the
+    // request itself is the scheduler's, even where libcups lost it to the broken connection.
+    PrintError DocumentFailure() const {
+        const http_status_t answer = httpGetStatus(http);
+        if (!timedOut && answer >= HTTP_STATUS_BAD_REQUEST)
+            return PrintError(WithReason(Refused, httpStatus(answer)));
+        return Failure(Refused);
+    }
 };
 
 PrintSpooler::PrintSpooler()
@@ -239,18 +248,22 @@ void PrintSpooler::Submit(const QString& name, const QByteArray& pdf, const JobO
         m_connection->Fail(Refused);
     if (m_connection->SendDocument(printer, job, pdf))
         return;
-    const PrintError failure = m_connection->Failure(Refused);
-    if (m_connection->timedOut)
-        throw failure;
-    // What arrived of the document must not print; on a new connection, since this one may
-    // be what failed.
+    const PrintError failure = m_connection->DocumentFailure();
+    // What arrived of the document must not print; a scheduler that does not answer would
+    // not answer the cancel either.
+    if (!m_connection->timedOut)
+        CancelJob(name, job);
+    throw failure;
+}
+
+// On a new connection, since the spooler's own may be what failed.
+void PrintSpooler::CancelJob(const QString& name, int job) {
     try {
         const Connection cleanup;
-        cupsCancelJob2(cleanup.http, printer.queue.constData(), job, 0);
+        cupsCancelJob2(cleanup.http, Destination(name).queue.constData(), job, 0);
     } catch (const PrintError&) {
-        // Unreachable too: the scheduler drops a job whose document never ended by itself.
+        // Unreachable: the scheduler drops a job whose document never ended by itself.
     }
-    throw failure;
 }
 
 } // namespace trikolan::printing

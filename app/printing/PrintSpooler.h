@@ -39,6 +39,9 @@ public:
     // given ones; returns only when the scheduler has taken all of it.
     void Submit(const QString& name, const QByteArray& pdf, const JobOptions& options);
 
+    // Cancels a job of the printer as far as the print system can be reached; never throws.
+    static void CancelJob(const QString& name, int job);
+
 private:
     struct Connection;
     std::unique_ptr<Connection> m_connection;
