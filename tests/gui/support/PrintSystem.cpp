@@ -98,6 +98,9 @@ Attributes SavedAttributes(int jobId) {
 
 void ReadDocument(PrintJob& job) {
     job.document = SpoolFile('d', job.id, "-001");
+    // A job whose document the scheduler refused has none.
+    if (!QFile::exists(job.document))
+        return;
     const std::unique_ptr<poppler::document> pdf(
         poppler::document::load_from_file(job.document.toStdString()));
     if (!pdf)
