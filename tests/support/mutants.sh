@@ -39,8 +39,10 @@ fault button-left-down app/boxes/MessageBoxes.cpp \
 fault focus-not-returned app/Unit1.cpp \
     's/\n\s*field->ReturnFocus\(\);//' input_checks_test{,_wm}
 fault job-name-not-empty app/printing/PrintSpooler.cpp \
-    's/cupsCreateJob\(http, queue.constData\(\), ""/cupsCreateJob(http, queue.constData(), "Trikolan"/' \
-    print_system_test{,_wm}
+    's/"job-name", nullptr, ""/"job-name", nullptr, "Trikolan"/' print_system_test{,_wm}
+# The socket a document goes out on is never named: an ending signal cannot cut the send.
+fault send-not-cut-on-signal app/printing/PrintSpooler.cpp \
+    's/\n\s*const SendAbandon::Sending sending\(sends, httpGetFd\(http\)\);//' ending_test{,_wm}
 # A caret the user placed in a field becomes a selection when the window is active again.
 fault caret-selected-on-return app/widgets/EditField.cpp \
     's/&& !windowCameBack\)/\&\& (!windowCameBack || true))/' \
