@@ -10,13 +10,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QThread>
 #include <cups/cups.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,44 +45,39 @@ NewestJob Newest() {
     return newest;
 }
 
-bool AwaitCompleted(int id) {
+// Hands a job over and watches the queue, the same way for both: the milliseconds from the
+// start of the hand-over until the scheduler has completed a job newer than the ones before,
+// or a negative number when none completed.
+double Handover(const std::function<void(QElapsedTimer& clock)>& handOver) {
+    const int before = Newest().id;
     QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 20000) {
+    handOver(clock);
+    while (clock.isValid() && clock.elapsed() < 20000) {
         const NewestJob newest = Newest();
-        if (newest.id == id && newest.completed)
-            return true;
+        if (newest.id > before && newest.completed)
+            return double(clock.nsecsElapsed()) / 1e6;
         QThread::usleep(200);
     }
-    std::fprintf(stderr, "job %d was not completed\n", id);
-    return false;
+    std::fprintf(stderr, "no job was completed\n");
+    return -1;
 }
 
-// One "Drucken", confirmed at once; the milliseconds from the confirmation to the completed
-// job, or a negative number when it did not complete.
+// One "Drucken", confirmed at once; the clock starts as OK is pressed.
 double ProgramHandover(TForm1& window) {
-    QElapsedTimer clock;
-    ModalAnswerer answerer;
-    answerer.whilePrintDialogOpen = [&](QPrintDialog&) { clock.start(); };
-    const int before = Newest().id;
-    window.Button2->click();
-    const int id = Newest().id;
-    if (id == before || !AwaitCompleted(id))
-        return -1;
-    return double(clock.nsecsElapsed()) / 1e6;
+    return Handover([&](QElapsedTimer& clock) {
+        ModalAnswerer answerer;
+        answerer.whilePrintDialogOpen = [&](QPrintDialog&) { clock.start(); };
+        window.Button2->click();
+    });
 }
 
 double LpHandover(const QString& document) {
-    QElapsedTimer clock;
-    clock.start();
-    QProcess lp;
-    lp.start("lp", {"-d", Queue, document});
-    lp.waitForFinished();
-    const QRegularExpression requestId(QStringLiteral("request id is %1-(\\d+)").arg(Queue));
-    const auto match = requestId.match(QString::fromUtf8(lp.readAllStandardOutput()));
-    if (!match.hasMatch() || !AwaitCompleted(match.captured(1).toInt()))
-        return -1;
-    return double(clock.nsecsElapsed()) / 1e6;
+    return Handover([&](QElapsedTimer& clock) {
+        clock.start();
+        QProcess lp;
+        lp.start("lp", {"-d", Queue, document});
+        lp.waitForFinished();
+    });
 }
 
 // The document the scheduler keeps of a job, as with-cups.sh has it keep them.

@@ -246,7 +246,6 @@ void PrintSpooler::Submit(const QString& name, const QByteArray& pdf, const JobO
                           SendAbandon& sends) {
     const Destination printer(name);
     Options attributes;
-    attributes.Add(SavedOptions(name));
     attributes.Add(options);
     const int job = m_connection->CreateJob(printer, attributes);
     if (job == 0)

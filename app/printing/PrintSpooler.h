@@ -37,8 +37,8 @@ public:
     // What the user saved for the printer, or for one of its presets ("printer/preset").
     JobOptions SavedOptions(const QString& name);
 
-    // One job of the document on the printer, with the options saved for it under the
-    // given ones; returns only when the scheduler has taken all of it. A job whose send is
+    // One job of the document on the printer, with the given options (later ones win);
+    // returns only when the scheduler has taken all of it. A job whose send is
     // abandoned is cancelled, and the abandon reported as a failure.
     void Submit(const QString& name, const QByteArray& pdf, const JobOptions& options, SendAbandon& sends);
 

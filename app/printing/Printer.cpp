@@ -75,10 +75,8 @@ JobOptions ChosenOptions(QPrinter& printer) {
 
 // A preset's saved number of copies is where the dialog starts; Qt takes its other
 // settings that the dialog shows from the printer's description.
-void StartFromPreset(PrintSpooler& spooler, const QString& name, QPrinter& printer) {
-    if (!name.contains('/'))
-        return;
-    for (const auto& [option, value] : spooler.SavedOptions(name))
+void StartFromPreset(const JobOptions& saved, QPrinter& printer) {
+    for (const auto& [option, value] : saved)
         if (option == "copies" && value.toInt() > 0)
             printer.setCopyCount(value.toInt());
 }
@@ -88,9 +86,9 @@ void StartFromPreset(PrintSpooler& spooler, const QString& name, QPrinter& print
 // a scheduler that does not answer without end. A failed check closes the dialog.
 class CheckedPrintDialog : public QPrintDialog {
 public:
-    CheckedPrintDialog(QPrinter* printer, QWidget* parent)
+    CheckedPrintDialog(CupsPrinter& target, QPrinter* printer, QWidget* parent)
         : QPrintDialog(printer, parent) {
-        GuardPrinterChoice();
+        GuardPrinterChoice(target);
     }
 
     void setVisible(bool visible) override {
@@ -126,15 +124,15 @@ private:
     }
 
     // Puts the check between the list of printers and Qt's handler of a new choice.
-    void GuardPrinterChoice() {
-        qtparts::InterceptPrinterChoice(*this,
-                                        [this](const QString& name, const std::function<void()>& takeIt) {
-                                            if (Checked([&](PrintSpooler& spooler) {
-                                                    spooler.RequirePrinter(name);
-                                                    StartFromPreset(spooler, name, *printer());
-                                                }))
-                                                takeIt();
-                                        });
+    void GuardPrinterChoice(CupsPrinter& target) {
+        qtparts::InterceptPrinterChoice(
+            *this, [this, &target](const QString& name, const std::function<void()>& takeIt) {
+                if (Checked([&](PrintSpooler& spooler) {
+                        spooler.RequirePrinter(name);
+                        target.Choose(spooler, name);
+                    }))
+                    takeIt();
+            });
     }
 
     std::optional<PrintError> m_refusal;
@@ -157,8 +155,10 @@ QPrinter& CupsPrinter::Current() {
             throw PrintError(NoDefaultPrinter);
         throw;
     }
-    if (m_printer && spooler->HasPrinter(m_printer->printerName()))
+    if (m_printer && spooler->HasPrinter(m_printer->printerName())) {
+        Remember(*spooler, m_printer->printerName());
         return *m_printer;
+    }
     // Qt would make a printer it does not know a PDF file.
     const QString name = spooler->DefaultPrinter();
     const QPrinterInfo standard = QPrinterInfo::printerInfo(name);
@@ -167,14 +167,29 @@ QPrinter& CupsPrinter::Current() {
     const int copies = m_printer ? m_printer->copyCount() : 1;
     m_printer = std::make_unique<QPrinter>(standard);
     m_printer->setCopyCount(copies);
-    StartFromPreset(*spooler, name, *m_printer);
+    Choose(*spooler, name);
     return *m_printer;
+}
+
+void CupsPrinter::Choose(PrintSpooler& spooler, const QString& name) {
+    Remember(spooler, name);
+    if (name.contains('/'))
+        StartFromPreset(m_saved.options, *m_printer);
+}
+
+void CupsPrinter::Remember(PrintSpooler& spooler, const QString& name) {
+    m_saved = {name, spooler.SavedOptions(name)};
 }
 
 void CupsPrinter::PrintLines(const QStringList& lines, const QFont& areaFont) {
     QPrinter& printer = m_printer ? *m_printer : Current();
     const QByteArray document = PdfDocument(printer, lines, areaFont);
-    PrintSpooler().Submit(printer.printerName(), document, ChosenOptions(printer), m_sends);
+    PrintSpooler spooler;
+    const QString name = printer.printerName();
+    if (m_saved.printer != name)
+        Remember(spooler, name);
+    // As lp has it: the options saved for the destination under the ones chosen.
+    spooler.Submit(name, document, m_saved.options + ChosenOptions(printer), m_sends);
 }
 
 CupsPrintDialog::CupsPrintDialog(QWidget* parent, SendAbandon& sends)
@@ -183,7 +198,7 @@ CupsPrintDialog::CupsPrintDialog(QWidget* parent, SendAbandon& sends)
 
 bool CupsPrintDialog::Execute() {
     QPrinter& printer = m_printer.Current();
-    CheckedPrintDialog dialog(&printer, m_parent);
+    CheckedPrintDialog dialog(m_printer, &printer, m_parent);
     // The printer, its settings and the copies; no file, no choice of pages.
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
     const bool confirmed = dialog.exec() == QDialog::Accepted;

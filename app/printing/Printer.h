@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "printing/PrintSpooler.h"
 #include "printing/Printing.h"
 
 class QFont;
@@ -26,10 +27,24 @@ public:
     // PrintError when there is no printer to be had or the print system does not answer.
     QPrinter& Current();
 
+    // The printer the user picks in the dialog, which the print system has: its preset's
+    // saved settings become the dialog's and the job's.
+    void Choose(PrintSpooler& spooler, const QString& name);
+
     void PrintLines(const QStringList& lines, const QFont& areaFont) override;
 
 private:
+    void Remember(PrintSpooler& spooler, const QString& name);
+
+    // What the user saved for a printer, looked up as the dialog opens on it or it is
+    // chosen, so that OK has no look-up of its own to wait for.
+    struct SavedChoice {
+        QString printer;
+        JobOptions options;
+    };
+
     std::unique_ptr<QPrinter> m_printer;
+    SavedChoice m_saved;
     SendAbandon& m_sends;
 };
 
