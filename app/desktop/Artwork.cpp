@@ -1,15 +1,21 @@
 #include "desktop/Artwork.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QImage>
+
+#include <utility>
+
+#include "desktop/IconPixels.h"
 
 namespace trikolan::desktop {
 
 QIcon ProgramIcon() {
     QIcon icon;
-    // Every size the build bundles; each file tells its own.
-    for (const QFileInfo& file : QDir(":/images", "trikolan-*.png").entryInfoList())
-        icon.addFile(file.filePath());
+    for (const IconRendition& rendition : IconRenditions) {
+        // Wraps the built-in pixels without copying them.
+        QImage pixels(reinterpret_cast<const uchar*>(rendition.pixels), rendition.size, rendition.size,
+                      QImage::Format_ARGB32_Premultiplied);
+        icon.addPixmap(QPixmap::fromImage(std::move(pixels)));
+    }
     return icon;
 }
 

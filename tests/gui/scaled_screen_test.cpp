@@ -47,10 +47,19 @@ private slots:
                     QFAIL(qPrintable(QString("pixel (%1, %2) differs from the rendition").arg(x).arg(y)));
     }
 
-    void programIconComesInEverySize() {
-        const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
-        for (const int size : {TRIKOLAN_ICON_SIZES})
-            QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+    // The window icon carries its pixels built in: each size as its file has it.
+    void programIconComesInEverySizeAsDrawn() {
+        const QIcon icon = QApplication::windowIcon();
+        for (const int size : {TRIKOLAN_ICON_SIZES}) {
+            const QString file = QString(TRIKOLAN_IMAGES "/trikolan-%1.png").arg(size);
+            QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(file));
+            const QImage drawn = QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QVERIFY2(!drawn.isNull(), qPrintable(file));
+            const QImage carried = icon.pixmap(QSize(size, size), 1.0)
+                                       .toImage()
+                                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QVERIFY2(carried == drawn, qPrintable(file));
+        }
     }
 };
 
