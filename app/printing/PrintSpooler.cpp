@@ -142,17 +142,25 @@ struct PrintSpooler::Connection {
         return succeeded;
     }
 
-    // The job's number; 0 when the scheduler did not create it.
-    int CreateJob(const Destination& printer, const Options& attributes) const {
+    // Asks for a job and goes on without waiting: CreatedJob takes the answer.
+    bool AskForJob(const Destination& printer, const Options& attributes) const {
         ipp_t* request = GermanRequest(IPP_OP_CREATE_JOB, printer);
         // The job's name stays empty: the document has none.
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, "");
         cupsEncodeOptions2(request, attributes.count, attributes.list, IPP_TAG_OPERATION);
         cupsEncodeOptions2(request, attributes.count, attributes.list, IPP_TAG_JOB);
-        ipp_t* response = nullptr;
-        if (!Answered(request, printer, &response))
-            return 0;
-        const int job = ippGetInteger(ippFindAttribute(response, "job-id", IPP_TAG_INTEGER), 0);
+        const http_status_t status =
+            cupsSendRequest(http, request, printer.Resource().constData(), ippLength(request));
+        ippDelete(request);
+        return status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK;
+    }
+
+    // The number of the job asked for; 0 when the scheduler did not create it.
+    int CreatedJob(const Destination& printer) const {
+        ipp_t* response = cupsGetResponse(http, printer.Resource().constData());
+        // libcups gives the last status it saw when a wait for the answer runs out.
+        const bool created = response && IsSuccess(cupsLastError()) && !timedOut;
+        const int job = created ? ippGetInteger(ippFindAttribute(response, "job-id", IPP_TAG_INTEGER), 0) : 0;
         ippDelete(response);
         return job;
     }
@@ -242,12 +250,23 @@ JobOptions PrintSpooler::SavedOptions(const QString& name) {
     return options;
 }
 
-void PrintSpooler::Submit(const QString& name, const QByteArray& pdf, const JobOptions& options,
-                          SendAbandon& sends) {
+void PrintSpooler::Submit(const QString& name, const std::function<QByteArray()>& document,
+                          const JobOptions& options, SendAbandon& sends) {
     const Destination printer(name);
     Options attributes;
     attributes.Add(options);
-    const int job = m_connection->CreateJob(printer, attributes);
+    // The scheduler makes the job while the document is drawn.
+    if (!m_connection->AskForJob(printer, attributes))
+        m_connection->Fail(Refused);
+    QByteArray pdf;
+    try {
+        pdf = document();
+    } catch (...) {
+        if (const int job = m_connection->CreatedJob(printer))
+            CancelJob(name, job);
+        throw;
+    }
+    const int job = m_connection->CreatedJob(printer);
     if (job == 0)
         m_connection->Fail(Refused);
     if (m_connection->SendDocument(printer, job, pdf, sends))

@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "printing/SendAbandon.h"
@@ -37,10 +38,11 @@ public:
     // What the user saved for the printer, or for one of its presets ("printer/preset").
     JobOptions SavedOptions(const QString& name);
 
-    // One job of the document on the printer, with the given options (later ones win);
-    // returns only when the scheduler has taken all of it. A job whose send is
-    // abandoned is cancelled, and the abandon reported as a failure.
-    void Submit(const QString& name, const QByteArray& pdf, const JobOptions& options, SendAbandon& sends);
+    // One job on the printer of the document that `document` draws (a PDF), with the given
+    // options (later ones win); returns only when the scheduler has taken all of it. A job
+    // whose send is abandoned is cancelled, and the abandon reported as a failure.
+    void Submit(const QString& name, const std::function<QByteArray()>& document, const JobOptions& options,
+                SendAbandon& sends);
 
     // Cancels a job of the printer as far as the print system can be reached; never throws.
     static void CancelJob(const QString& name, int job);

@@ -183,12 +183,12 @@ void CupsPrinter::Remember(PrintSpooler& spooler, const QString& name) {
 
 void CupsPrinter::PrintLines(const QStringList& lines, const QFont& areaFont) {
     QPrinter& printer = m_printer ? *m_printer : Current();
-    const QByteArray document = PdfDocument(printer, lines, areaFont);
     PrintSpooler spooler;
     const QString name = printer.printerName();
     if (m_saved.printer != name)
         Remember(spooler, name);
     // As lp has it: the options saved for the destination under the ones chosen.
+    const auto document = [&] { return PdfDocument(printer, lines, areaFont); };
     spooler.Submit(name, document, m_saved.options + ChosenOptions(printer), m_sends);
 }
 
