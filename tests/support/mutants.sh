@@ -40,6 +40,14 @@ fault focus-not-returned app/Unit1.cpp \
     's/\n\s*field->ReturnFocus\(\);//' input_checks_test{,_wm}
 fault job-name-not-empty app/printing/PrintSpooler.cpp \
     's/"job-name", nullptr, ""/"job-name", nullptr, "Trikolan"/' print_system_test{,_wm}
+# A job asked for before its document is drawn is left waiting when the drawing fails.
+fault failed-drawing-leaves-job app/printing/PrintSpooler.cpp \
+    's/\n\s*if \(const int job = m_connection->CreatedJob\(printer\)\)\n\s*CancelJob\(name, job\);//' \
+    print_spooler_test
+# The window icon's built-in pixels taken as not premultiplied.
+fault icon-pixels-straight app/desktop/Artwork.cpp \
+    's/rendition.size,\s*QImage::Format_ARGB32_Premultiplied/rendition.size, QImage::Format_ARGB32/' \
+    scaled_screen_test{,_wm}
 # The socket a document goes out on is never named: an ending signal cannot cut the send.
 fault send-not-cut-on-signal app/printing/PrintSpooler.cpp \
     's/\n\s*const SendAbandon::Sending sending\(sends, httpGetFd\(http\)\);//' ending_test{,_wm}
