@@ -14,7 +14,14 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
         SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l packaging/changelog -S Timestamp)
 fi
 export SOURCE_DATE_EPOCH
+# Qt's resource compiler does not count the date among its inputs: a build made under
+# another date starts afresh.
+stamp="$build/source-date-epoch"
+if [ -e "$build/CMakeCache.txt" ] && [ "$(cat "$stamp" 2>/dev/null)" != "$SOURCE_DATE_EPOCH" ]; then
+    rm -rf "$build"
+fi
 mkdir -p "$build"
+echo "$SOURCE_DATE_EPOCH" >"$stamp"
 cmake --preset package -B "$build" >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" --target trikolan packaging_documents >"$build/build.log" 2>&1 ||
     { cat "$build/build.log"; exit 1; }
