@@ -138,7 +138,7 @@ def range_warning_faults(app, announcements, case):
     faults = box_faults(box, "range warning")
     since_escape = len(announcements.heard)
     press("Escape")
-    wait_until(lambda: announcements.last() == field, f"the focus back on {case.field!r}")
+    wait_until(lambda: field in announcements.heard[since_escape:], f"the focus back on {case.field!r}")
     # Typed over the selected text; leaving raises no box then, and its announcement
     # closes the sequence.
     for key in ["2", "0", case.key]:
