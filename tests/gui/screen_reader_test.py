@@ -97,6 +97,7 @@ class FocusAnnouncements:
         try:
             self.heard.append((event.source.getRoleName(), event.source.name))
         except GLib.GError:
+            # Gone before its announcement was read, as a closed box's button.
             self.heard.append(("gone", ""))
 
     def last(self):
@@ -114,7 +115,10 @@ def open_box(app, announcements, what):
 
 
 def box_faults(box, what):
-    faults = [f"the {what} shows unnamed objects: {unnamed}" for unnamed in [unnamed_on_screen(box)] if unnamed]
+    faults = []
+    unnamed = unnamed_on_screen(box)
+    if unnamed:
+        faults.append(f"the {what} shows unnamed objects: {unnamed}")
     if focused(box) != [("push button", "OK")]:
         faults.append(f"in the {what} focused are {focused(box)}, not OK alone")
     return faults
@@ -152,6 +156,7 @@ def range_warning_faults(app, announcements, case):
 
 
 def error_box_faults(app, announcements):
+    # The field the focus is in, emptied and left.
     press("BackSpace")
     press("Tab")
     box = open_box(app, announcements, "error box")
