@@ -187,6 +187,7 @@ void TForm1::SetUpPicture() {
     Bevel1->setObjectName("Bevel1");
     Bevel1->setGeometry(423, 3, 103, 91);
     Bevel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Bevel1->setAccessibleName("Fotorahmen");
 
     // Drawn at its own size from the top-left corner; the label clips what is larger.
     Image1 = new QLabel(this);
@@ -253,7 +254,7 @@ void TForm1::ValueCheck(QObject* Sender) {
     const QByteArray name = field->objectName().toUtf8();
     const QByteArray text = field->text().toUtf8();
     if (const auto warning = trikolan::RangeWarning(View(name), View(text))) {
-        trikolan::boxes::ShowMessage(FromUtf8(*warning));
+        trikolan::boxes::ShowMessage(FromUtf8(*warning), field);
         field->ReturnFocus();
     }
 }

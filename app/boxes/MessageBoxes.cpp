@@ -112,21 +112,38 @@ void ShowTextInFull(QMessageBox& box, int wrapWidth) {
     grid->addWidget(new MessageLabel(box.text(), wrapWidth, &box), row, column, rowSpan, columnSpan);
 }
 
+// What a screen reader says for the icon: what it means.
+QString IconMeaning(QMessageBox::Icon icon) {
+    return icon == QMessageBox::Critical ? QStringLiteral("Fehler") : QString();
+}
+
+// Qt's button panel takes its first button for its focus proxy; a screen reader then hears
+// the panel as focused beside OK. The panel takes no focus of its own, so no key reaches
+// it either way.
+void FocusOnlyTheButtons(QMessageBox& box) {
+    if (auto* panel = box.findChild<QWidget*>("qt_msgbox_buttonbox"))
+        panel->setFocusProxy(nullptr);
+}
+
 // A dialog of the window it speaks for, so that it stays with that window; as every
 // dialog, it offers no minimise or maximise. Centred on the screen once its size is known.
 class Box : public QMessageBox {
 public:
-    Box(Icon icon, const QString& text, QWidget* owner)
-        : QMessageBox(icon, ApplicationTitle, QString(), Ok, owner) {
+    Box(Icon icon, const QString& text, QWidget* owner, QWidget* focusAfterwards)
+        : QMessageBox(icon, ApplicationTitle, QString(), Ok, owner)
+        , m_focusAfterwards(focusAfterwards) {
         // The text is shown as it stands, a pasted text never taken for markup, also by Qt's
         // own label, which shows it where ours cannot take its place.
         setTextFormat(Qt::PlainText);
         setText(text);
         ShowTextInFull(*this, BoxScreen().geometry().width() / 2);
+        if (auto* iconLabel = findChild<QLabel*>("qt_msgboxex_icon_label"))
+            iconLabel->setAccessibleName(IconMeaning(icon));
         // Application-modal: the main window takes no input while the box is open.
         setWindowModality(Qt::ApplicationModal);
         setDefaultButton(Ok);
         setEscapeButton(Ok);
+        FocusOnlyTheButtons(*this);
     }
 
 protected:
@@ -138,9 +155,21 @@ protected:
         setFixedSize(width, layout()->totalHeightForWidth(width));
         move(BoxScreen().geometry().center() - rect().center());
     }
+
+    // A window manager may activate the window again as the box goes, before the box's
+    // caller runs. Still inactive, the window takes the new focus silently; once active it
+    // gives the focus straight to that control, not first to the one it last held.
+    void hideEvent(QHideEvent* event) override {
+        QMessageBox::hideEvent(event);
+        if (m_focusAfterwards && !m_focusAfterwards->isActiveWindow())
+            m_focusAfterwards->setFocus(Qt::OtherFocusReason);
+    }
+
+private:
+    QPointer<QWidget> m_focusAfterwards;
 };
 
-void Show(QMessageBox::Icon icon, const QString& text) {
+void Show(QMessageBox::Icon icon, const QString& text, QWidget* focusAfterwards) {
     // Nobody is there to answer a box once a signal ends the program.
     if (desktop::Ending())
         return;
@@ -148,7 +177,7 @@ void Show(QMessageBox::Icon icon, const QString& text) {
     if (pressUnderWay)
         PressCanceller::Instance().Arm();
     QPointer<QWidget> previouslyActive = QApplication::activeWindow();
-    Box box(icon, Displayable(text), previouslyActive);
+    Box box(icon, Displayable(text), previouslyActive, focusAfterwards);
     box.exec();
     // As a window manager would: the window that was active before the box is again.
     if (previouslyActive)
@@ -159,12 +188,12 @@ void Show(QMessageBox::Icon icon, const QString& text) {
 
 } // namespace
 
-void ShowMessage(const QString& text) {
-    Show(QMessageBox::NoIcon, text);
+void ShowMessage(const QString& text, QWidget* focusAfterwards) {
+    Show(QMessageBox::NoIcon, text, focusAfterwards);
 }
 
 void ShowError(const QString& text) {
-    Show(QMessageBox::Critical, WithFullStop(text));
+    Show(QMessageBox::Critical, WithFullStop(text), nullptr);
 }
 
 } // namespace trikolan::boxes

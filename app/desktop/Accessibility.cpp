@@ -1,6 +1,7 @@
 #include "desktop/Accessibility.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -16,10 +17,31 @@ QAccessibleInterface* WindowInterface(const QString& className, QObject* object)
     return ownWindowClass ? new QAccessibleWidget(widget, QAccessible::Window) : nullptr;
 }
 
+// A focus event on a whole control, not on an item within it, for a control that does not
+// hold the focus.
+bool AnnouncesFocusNotHeld(const QAccessibleEvent& event) {
+    const auto* widget = qobject_cast<QWidget*>(event.object());
+    return event.type() == QAccessible::Focus && event.child() < 0 && widget &&
+           widget != QApplication::focusWidget();
+}
+
+void PassOnUnlessFocusNotHeld(QAccessibleEvent* event) {
+    if (AnnouncesFocusNotHeld(*event))
+        return;
+    // Qt hands an event to the platform's bridge only while no handler is installed.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(PassOnUnlessFocusNotHeld);
+}
+
 } // namespace
 
 void AnnounceWindowsAsFrames() {
     QAccessible::installFactory(WindowInterface);
+}
+
+void AnnounceOnlyTheFocusHeld() {
+    QAccessible::installUpdateHandler(PassOnUnlessFocusNotHeld);
 }
 
 QWidget* CaptionPanel(QGroupBox& box) {

@@ -10,6 +10,10 @@ namespace trikolan::desktop {
 // (Qt would offer it as a mere filler).
 void AnnounceWindowsAsFrames();
 
+// Lets screen readers hear of a focus only where it is: Qt announces the control a focus
+// change was heading for even when a box raised on the way has sent the focus elsewhere.
+void AnnounceOnlyTheFocusHeld();
+
 // A plain panel over the whole group box for its captions and fields: screen readers take
 // a field inside a group box itself for labelled by the box's title.
 QWidget* CaptionPanel(QGroupBox& box);

@@ -68,6 +68,7 @@ void SetUpApplication(QApplication& application) {
     QApplication::setDesktopFileName("de.trikolan.Trikolan");
     QApplication::setWindowIcon(ProgramIcon());
     AnnounceWindowsAsFrames();
+    AnnounceOnlyTheFocusHeld();
     // The window is laid out to the pixel for the classic look: captions on the group
     // boxes' frame lines, raised bevels, buttons of the button face.
     if (QStyle* classic = QStyleFactory::create("Windows"))

@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """What a screen reader learns of the window through AT-SPI: the window announced as a
-window, each measure field labelled by its caption alone, no relation given twice.
+window, each measure field labelled by its caption alone, no relation given twice, nothing
+shown without a name; in a box only OK focused; after a range warning one announcement of
+the focus, on the field it returns to.
 Runs the program given as argument on the session bus it finds (a private one: run it
 under dbus-run-session on an X server of its own)."""
 import os
@@ -10,6 +12,8 @@ import time
 
 import pyatspi
 from gi.repository import Gio, GLib
+
+from collections import namedtuple
 
 PATIENCE = 30 * int(os.environ.get("TRIKOLAN_SLOWDOWN", "1"))
 CAPTIONS = ["Maschen / 10cm", "Reihen / 10cm", "Umfang am Spann", "Höhe Schaft", "Fußlänge komplett"]
@@ -45,12 +49,133 @@ def relations(accessible):
             for relation in accessible.getRelationSet() for i in range(relation.getNTargets())]
 
 
+# Containers that only hold other objects; a screen reader passes over them when unnamed.
+CONTAINERS = {pyatspi.ROLE_FILLER, pyatspi.ROLE_PANEL}
+
+
+def has(accessible, state):
+    return accessible.getState().contains(state)
+
+
+def unnamed_on_screen(root):
+    return [a.getRoleName() for a in descendants(root)
+            if has(a, pyatspi.STATE_SHOWING) and not a.name and a.getRole() not in CONTAINERS]
+
+
+def focused(root):
+    return [(a.getRoleName(), a.name) for a in descendants(root) if has(a, pyatspi.STATE_FOCUSED)]
+
+
+def wait_until(condition, what):
+    """Lets AT-SPI events in until the condition holds."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + PATIENCE
+    while time.monotonic() < deadline:
+        while context.iteration(False):
+            pass
+        result = condition()
+        if result:
+            return result
+        time.sleep(0.01)
+    sys.exit(f"waited in vain for {what}")
+
+
+def press(key):
+    subprocess.run(["xdotool", "key", key], check=True)
+
+
+class FocusAnnouncements:
+    """Every object announced as focused, in the order a screen reader hears them."""
+
+    def __init__(self):
+        self.heard = []
+        pyatspi.Registry.registerEventListener(self._note, "object:state-changed:focused")
+
+    def _note(self, event):
+        if event.detail1 != 1:
+            return
+        try:
+            self.heard.append((event.source.getRoleName(), event.source.name))
+        except GLib.GError:
+            # Gone before its announcement was read, as a closed box's button.
+            self.heard.append(("gone", ""))
+
+    def last(self):
+        return self.heard[-1] if self.heard else None
+
+
+def open_box(app, announcements, what):
+    """The box once its OK button has the focus and a screen reader has heard of it."""
+    def ready():
+        if announcements.last() != ("push button", "OK"):
+            return None
+        return next((box for box in app if box.getRole() == pyatspi.ROLE_ALERT
+                     and ("push button", "OK") in focused(box)), None)
+    return wait_until(ready, f"the {what} with OK focused")
+
+
+def box_faults(box, what):
+    faults = []
+    unnamed = unnamed_on_screen(box)
+    if unnamed:
+        faults.append(f"the {what} shows unnamed objects: {unnamed}")
+    if focused(box) != [("push button", "OK")]:
+        faults.append(f"in the {what} focused are {focused(box)}, not OK alone")
+    return faults
+
+
+# A field left by a key with a value out of range; the key again, once the value is mended.
+RangeWarning = namedtuple("RangeWarning", "key field heading_to")
+RANGE_WARNINGS = [
+    RangeWarning("Tab", "Höhe Schaft", "Fußlänge komplett"),
+    RangeWarning("shift+Tab", "Höhe Schaft", "Umfang am Spann"),
+]
+
+
+def range_warning_faults(app, announcements, case):
+    field = ("text", case.field)
+    press(case.key)
+    wait_until(lambda: announcements.last() == field, f"the focus on {case.field!r}")
+    for key in ["9", "9", case.key]:
+        press(key)
+    box = open_box(app, announcements, "range warning")
+    faults = box_faults(box, "range warning")
+    since_escape = len(announcements.heard)
+    press("Escape")
+    wait_until(lambda: field in announcements.heard[since_escape:], f"the focus back on {case.field!r}")
+    # Typed over the selected text; leaving raises no box then, and its announcement
+    # closes the sequence.
+    for key in ["2", "0", case.key]:
+        press(key)
+    wait_until(lambda: announcements.last() == ("text", case.heading_to), f"the focus on {case.heading_to!r}")
+    heard = announcements.heard[since_escape:]
+    if heard != [field, ("text", case.heading_to)]:
+        faults.append(f"after Escape in the range warning left by {case.key} a screen reader hears "
+                      f"{heard}, not {case.field!r} then {case.heading_to!r}")
+    return faults
+
+
+def error_box_faults(app, announcements):
+    # The field the focus is in, emptied and left.
+    press("BackSpace")
+    press("Tab")
+    box = open_box(app, announcements, "error box")
+    faults = box_faults(box, "error box")
+    icons = [a.name for a in descendants(box) if a.getRole() == pyatspi.ROLE_IMAGE]
+    if icons != ["Fehler"]:
+        faults.append(f"the error box's icons are named {icons}, not 'Fehler'")
+    press("Escape")
+    return faults
+
+
 def main():
     announce_screen_reader()
+    announcements = FocusAnnouncements()
     program = subprocess.Popen([sys.argv[1]])
     faults = []
     try:
-        windows = [child for child in application("Trikolan") if child.name == "Trikolan 1.0"]
+        app = application("Trikolan")
+        windows = [child for child in app if child.name == "Trikolan 1.0"]
         if len(windows) != 1:
             sys.exit(f"expected one window 'Trikolan 1.0', found {len(windows)}")
         window = windows[0]
@@ -81,6 +206,15 @@ def main():
             if len(pairs) != len(set(pairs)):
                 faults.append(f"{accessible.getRoleName()} {accessible.name!r} lists a relation twice: "
                               f"{[(kind.value_name, target.name) for kind, target in pairs]}")
+
+        unnamed = unnamed_on_screen(window)
+        if unnamed:
+            faults.append(f"the window shows unnamed objects: {unnamed}")
+
+        wait_until(lambda: ("text", CAPTIONS[2]) in focused(window), f"the focus on {CAPTIONS[2]!r}")
+        for case in RANGE_WARNINGS:
+            faults += range_warning_faults(app, announcements, case)
+        faults += error_box_faults(app, announcements)
     finally:
         program.terminate()
         program.wait()
@@ -89,7 +223,8 @@ def main():
         print(fault)
     if faults:
         sys.exit(1)
-    print("the window is a frame, and every field is labelled by its caption alone")
+    print("the window is a frame, every field is labelled by its caption alone, everything shown is named, "
+          "and the focus is announced only where it is")
 
 
 if __name__ == "__main__":
