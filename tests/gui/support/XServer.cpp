@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QWidget>
 
 #include "Patience.h"
@@ -33,6 +34,23 @@ QString Property(quint64 window, const QString& name) {
     // NAME(TYPE) = value, or NAME(WINDOW): window id # 0x...
     static const QRegularExpression form(R"(^[^(]+\([^)]*\)(?: = |: )(.*)$)");
     return form.match(Output("xprop", {"-id", QString::number(window), name})).captured(1);
+}
+
+QPoint Position(quint64 window) {
+    static const QRegularExpression corner(
+        R"(Absolute upper-left X:\s+(-?\d+)\s+Absolute upper-left Y:\s+(-?\d+))");
+    const QRegularExpressionMatch found = corner.match(Output("xwininfo", {"-id", QString::number(window)}));
+    return found.hasMatch() ? QPoint(found.captured(1).toInt(), found.captured(2).toInt()) : QPoint(-1, -1);
+}
+
+// Qt's logical coordinates keep each screen's top-left corner where it is in pixels and
+// scale from there.
+bool KnowsItsPlace(const QWidget& window) {
+    const QPoint origin = window.screen()->geometry().topLeft();
+    const QPointF scaled =
+        QPointF(window.geometry().topLeft() - origin) * window.devicePixelRatioF() + origin;
+    const QPoint actual = Position(window.winId());
+    return qAbs(scaled.x() - actual.x()) <= 1 && qAbs(scaled.y() - actual.y()) <= 1;
 }
 
 quint64 FocusedWindow() {

@@ -20,6 +20,13 @@ bool PointAt(const QWidget& widget, QPoint point);
 // has none.
 QString Property(quint64 window, const QString& name);
 
+// Where the X server has a window's top-left corner on the screen, in its pixels.
+QPoint Position(quint64 window);
+
+// Whether Qt has taken in where the X server has the window: a window manager moves a
+// window a moment after it shows, and Qt learns of it a moment later still.
+bool KnowsItsPlace(const QWidget& window);
+
 // The window that has the X input focus.
 quint64 FocusedWindow();
 
