@@ -145,12 +145,8 @@ void Show(QMessageBox::Icon icon, const QString& text) {
     const bool pressUnderWay = QGuiApplication::mouseButtons() != Qt::NoButton;
     if (pressUnderWay)
         PressCanceller::Instance().Arm();
-    QPointer<QWidget> previouslyActive = QApplication::activeWindow();
-    Box box(icon, Displayable(text), previouslyActive);
+    Box box(icon, Displayable(text), QApplication::activeWindow());
     box.exec();
-    // As a window manager would: the window that was active before the box is again.
-    if (previouslyActive)
-        previouslyActive->activateWindow();
     if (pressUnderWay)
         PressCanceller::Instance().Disarm();
 }

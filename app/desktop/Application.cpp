@@ -13,6 +13,7 @@
 
 #include "Version.h"
 #include "desktop/Accessibility.h"
+#include "desktop/Activation.h"
 #include "desktop/Artwork.h"
 
 #include <sys/stat.h>
@@ -68,6 +69,7 @@ void SetUpApplication(QApplication& application) {
     QApplication::setDesktopFileName("de.trikolan.Trikolan");
     QApplication::setWindowIcon(ProgramIcon());
     AnnounceWindowsAsFrames();
+    ReturnActivationFromDialogs();
     // The window is laid out to the pixel for the classic look: captions on the group
     // boxes' frame lines, raised bevels, buttons of the button face.
     if (QStyle* classic = QStyleFactory::create("Windows"))
