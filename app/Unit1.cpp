@@ -191,7 +191,11 @@ void TForm1::SetUpPicture() {
     Image1->setGeometry(425, 5, 101, 86);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setTextFormat(Qt::PlainText);
-    Image1->setPixmap(trikolan::desktop::Photograph(devicePixelRatioF()));
+    const auto drawPhotograph = [this] {
+        Image1->setPixmap(trikolan::desktop::Photograph(devicePixelRatioF()));
+    };
+    drawPhotograph();
+    trikolan::desktop::KeepSizeOnEveryScreen(*this, drawPhotograph);
     Image1->setAccessibleName("Foto");
     Image1->setAccessibleDescription("Ein Paar handgestrickte Socken mit Wollknäuel und Stricknadel");
 }

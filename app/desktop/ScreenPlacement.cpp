@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace trikolan::desktop {
 
@@ -48,6 +49,38 @@ private:
     QWidget& m_window;
 };
 
+// The window's handle, and so its screen, exists once the window is first shown.
+class ScreenFollower : public QObject {
+public:
+    ScreenFollower(QWidget& window, std::function<void()> rescaled)
+        : QObject(&window)
+        , m_window(window)
+        , m_rescaled(std::move(rescaled)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &m_window && event->type() == QEvent::Show && m_window.windowHandle()) {
+            m_window.removeEventFilter(this);
+            // After Qt has taken in the new screen's scale.
+            connect(m_window.windowHandle(), &QWindow::screenChanged, this, &ScreenFollower::Refit,
+                    Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void Refit() {
+        const QSize fixed = m_window.maximumSize();
+        // Qt hands the window manager the size limits, in the screen's pixels, only when
+        // they change.
+        m_window.setMinimumSize(0, 0);
+        m_window.setFixedSize(fixed);
+        m_rescaled();
+    }
+
+    QWidget& m_window;
+    std::function<void()> m_rescaled;
+};
+
 } // namespace
 
 QPoint FittedPosition(const QRect& frame, const QRect& available) {
@@ -58,6 +91,10 @@ QPoint FittedPosition(const QRect& frame, const QRect& available) {
 void PlaceOnScreen(QWidget& window, QPoint designed) {
     window.move(designed);
     window.installEventFilter(new ScreenKeeper(window));
+}
+
+void KeepSizeOnEveryScreen(QWidget& window, std::function<void()> rescaled) {
+    window.installEventFilter(new ScreenFollower(window, std::move(rescaled)));
 }
 
 } // namespace trikolan::desktop

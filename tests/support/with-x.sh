@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Runs a command on a fresh Xvfb server of its own, under the window manager named (openbox,
-# kwin or fluxbox) or none, on a screen of 1280x1024 unless told otherwise:
-#   with-x.sh [--wm NAME] [--screen WIDTHxHEIGHT] command...
+# kwin or fluxbox) or none, on a screen of 1280x1024 unless told otherwise, shown by one
+# monitor or by several side by side, named LEFT and RIGHT when there are two:
+#   with-x.sh [--wm NAME] [--screen WIDTHxHEIGHT] [--monitors WIDTHxHEIGHT,WIDTHxHEIGHT] command...
 # The command finds the window manager's name in TRIKOLAN_WINDOW_MANAGER.
 set -euo pipefail
 
 wm=""
 screen=1280x1024
+monitors=""
 while :; do
     case "${1:-}" in
     --wm) wm=$2; shift 2 ;;
     --screen) screen=$2; shift 2 ;;
+    --monitors) monitors=$2; shift 2 ;;
     *) break ;;
     esac
 done
@@ -46,8 +49,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Monitors set by a client last only as long as the server does not reset, which it does
+# when its last client leaves.
 exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 "${screen}x24" -dpi 96 -nolisten tcp >"$runtime/xvfb.log" 2>&1 &
+Xvfb -displayfd "$displayfd" -screen 0 "${screen}x24" -dpi 96 -nolisten tcp ${monitors:+-noreset} \
+    >"$runtime/xvfb.log" 2>&1 &
 xvfb_pid=$!
 read -r -t $((polls / 10)) display <&"$displayfd" || { echo "Xvfb did not start" >&2; cat "$runtime/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$display"
@@ -56,6 +62,21 @@ export QT_QPA_PLATFORM=xcb
 # No session bus: D-Bus would otherwise start a daemon for each test process and keep
 # its address under HOME.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/no-bus"
+
+# The first monitor takes over Xvfb's one output; each at 96 dpi, as the screen.
+set_monitors() {
+    local names=(LEFT RIGHT) x=0 i=0 output=screen width height
+    for monitor in ${monitors//,/ }; do
+        width=${monitor%x*}
+        height=${monitor#*x}
+        xrandr --setmonitor "${names[$i]:-MONITOR$i}" \
+            "$width/$((width * 254 / 960))x$height/$((height * 254 / 960))+$x+0" "$output" >/dev/null
+        output=none
+        x=$((x + width))
+        i=$((i + 1))
+    done
+}
+if [ -n "$monitors" ]; then set_monitors; fi
 
 # A window manager announces itself a moment before it manages windows: it is ready once
 # it has put a frame around a probe window.

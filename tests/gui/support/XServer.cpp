@@ -36,11 +36,14 @@ QString Property(quint64 window, const QString& name) {
     return form.match(Output("xprop", {"-id", QString::number(window), name})).captured(1);
 }
 
-QPoint Position(quint64 window) {
-    static const QRegularExpression corner(
-        R"(Absolute upper-left X:\s+(-?\d+)\s+Absolute upper-left Y:\s+(-?\d+))");
-    const QRegularExpressionMatch found = corner.match(Output("xwininfo", {"-id", QString::number(window)}));
-    return found.hasMatch() ? QPoint(found.captured(1).toInt(), found.captured(2).toInt()) : QPoint(-1, -1);
+QRect Geometry(quint64 window) {
+    const QString info = Output("xwininfo", {"-id", QString::number(window)});
+    const auto value = [&](const QString& name) {
+        const QRegularExpression line("^\\s*" + QRegularExpression::escape(name) + ":\\s+(-?\\d+)$",
+                                      QRegularExpression::MultilineOption);
+        return line.match(info).captured(1).toInt();
+    };
+    return {value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")};
 }
 
 // Qt's logical coordinates keep each screen's top-left corner where it is in pixels and
@@ -49,7 +52,7 @@ bool KnowsItsPlace(const QWidget& window) {
     const QPoint origin = window.screen()->geometry().topLeft();
     const QPointF scaled =
         QPointF(window.geometry().topLeft() - origin) * window.devicePixelRatioF() + origin;
-    const QPoint actual = Position(window.winId());
+    const QPoint actual = Geometry(window.winId()).topLeft();
     return qAbs(scaled.x() - actual.x()) <= 1 && qAbs(scaled.y() - actual.y()) <= 1;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -20,8 +21,8 @@ bool PointAt(const QWidget& widget, QPoint point);
 // has none.
 QString Property(quint64 window, const QString& name);
 
-// Where the X server has a window's top-left corner on the screen, in its pixels.
-QPoint Position(quint64 window);
+// Where the X server has a window on the screen, and its size, in the screen's pixels.
+QRect Geometry(quint64 window);
 
 // Whether Qt has taken in where the X server has the window: a window manager moves a
 // window a moment after it shows, and Qt learns of it a moment later still.
