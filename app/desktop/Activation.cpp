@@ -4,32 +4,20 @@
 #include <QEvent>
 #include <QWidget>
 
-#include <cstdlib>
-#include <memory>
-
-#include <xcb/xcb.h>
+#include "desktop/X11.h"
 
 namespace trikolan::desktop {
 
 namespace {
-
-bool HasX11InputFocus(xcb_connection_t* connection, xcb_window_t window) {
-    const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
-        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr), &std::free);
-    return focus && focus->focus == window;
-}
 
 // The X server tells a window of the input focus only when the focus moves to it. A window
 // manager that gives the focus to a window while a dialog blocks it (KWin does on a click
 // into the window) leaves Qt, which hands that focus on to the dialog, unaware that the
 // window has it once the dialog has gone; Qt is told as the X server would have told it.
 void ConfirmX11Focus(QWidget& window) {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
-        return;
-    xcb_connection_t* connection = x11->connection();
+    xcb_connection_t* connection = x11::Connection();
     const auto id = static_cast<xcb_window_t>(window.winId());
-    if (!HasX11InputFocus(connection, id))
+    if (!connection || !x11::HasInputFocus(id))
         return;
     xcb_focus_in_event_t focusIn{};
     focusIn.response_type = XCB_FOCUS_IN;

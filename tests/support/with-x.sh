@@ -40,10 +40,10 @@ until_true() {
 }
 
 runtime=$(mktemp -d)
+# The window manager goes with its X server: fluxbox hangs on SIGTERM.
 cleanup() {
-    [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
-    [ -n "${wm_bus_pid:-}" ] && kill "$wm_bus_pid" 2>/dev/null || true
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+    [ -n "${wm_bus_pid:-}" ] && kill "$wm_bus_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$runtime"
 }
