@@ -24,11 +24,51 @@ int Fitted(int start, int length, int areaStart, int areaLength) {
     return std::max(overhang > 0 ? start - overhang : start, areaStart);
 }
 
-// Places the window when it shows and, until it has been placed with its frame known,
-// again whenever it is exposed or moved or the window manager tells of its frame: some
-// window managers frame a window only after it is first exposed, and then neither move
-// it nor tell it they did (fluxbox). Without a window manager the first placing is the
-// last.
+// Where the window and its frame are once the window manager has framed and shown it, as
+// the X server has them: while the window manager reparents the window, Qt may take it
+// for a while to be where it is inside its frame. Each edge of the frame is rounded
+// outwards to whole device-independent pixels.
+struct FramedPlace {
+    QPoint client;
+    QRect frame;
+};
+
+std::optional<FramedPlace> PlaceOnTheXServer(const QWidget& window) {
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const auto extents = x11::FrameExtents(id);
+    const auto position = extents && x11::IsViewable(id) ? x11::Position(id) : std::nullopt;
+    if (!position)
+        return std::nullopt;
+    const qreal ratio = window.devicePixelRatioF();
+    // Qt's coordinates keep each screen's top-left corner where it is in pixels and scale
+    // from there.
+    const QPoint origin = window.screen()->geometry().topLeft();
+    const QPoint client = (QPointF(*position - origin) / ratio).toPoint() + origin;
+    const auto outwards = [ratio](int pixels) { return static_cast<int>(std::ceil(pixels / ratio)); };
+    const QMargins frame(outwards(extents->left()), outwards(extents->top()), outwards(extents->right()),
+                         outwards(extents->bottom()));
+    return FramedPlace{client, QRect(client, window.size()).marginsAdded(frame)};
+}
+
+// Before the window manager has framed the window, it puts the frame where the window
+// asks for it; once it has, the window itself goes where its frame has to be: Qt rounds
+// a frame edge to whole device-independent pixels, which at a scale of 3 can leave the
+// frame's outer pixels off the screen.
+void MoveFrameTo(QWidget& window, QPoint place) {
+    const auto framed = PlaceOnTheXServer(window);
+    if (!framed) {
+        if (place != FrameOf(window).topLeft())
+            window.move(place);
+    } else if (place != framed->frame.topLeft()) {
+        window.setGeometry({place + framed->client - framed->frame.topLeft(), window.size()});
+    }
+}
+
+// Places the window when it shows and once more as soon as the window manager has framed
+// and shown it, looking whenever the window is exposed or moved or the window manager
+// tells of its frame: some window managers frame a window only after it is first exposed,
+// and then neither move it nor tell it they did (fluxbox). Without a window manager the
+// first placing is the last.
 class FramePlacer : public QObject, public QAbstractNativeEventFilter {
 public:
     FramePlacer(QWidget& window, std::function<void()> place)
@@ -71,11 +111,12 @@ private:
             handle->installEventFilter(this);
     }
 
+    // Qt's own idea of the window's place is not to be trusted until then.
     void PlaceAgain() {
-        const bool framed = x11::FrameExtents(m_id).has_value();
+        if (!PlaceOnTheXServer(m_window))
+            return;
         m_place();
-        if (framed)
-            Done();
+        Done();
     }
 
     void Done() {
@@ -92,46 +133,6 @@ private:
     xcb_window_t m_id = XCB_WINDOW_NONE;
     xcb_atom_t m_extents = XCB_ATOM_NONE;
 };
-
-// Where the window and its frame are once the window manager has framed it, as the X
-// server has them: while the window manager reparents the window, Qt may take it for a
-// while to be where it is inside its frame. Each edge of the frame is rounded outwards
-// to whole device-independent pixels.
-struct FramedPlace {
-    QPoint client;
-    QRect frame;
-};
-
-std::optional<FramedPlace> PlaceOnTheXServer(const QWidget& window) {
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    const auto extents = x11::FrameExtents(id);
-    const auto position = extents ? x11::Position(id) : std::nullopt;
-    if (!position)
-        return std::nullopt;
-    const qreal ratio = window.devicePixelRatioF();
-    // Qt's coordinates keep each screen's top-left corner where it is in pixels and scale
-    // from there.
-    const QPoint origin = window.screen()->geometry().topLeft();
-    const QPoint client = (QPointF(*position - origin) / ratio).toPoint() + origin;
-    const auto outwards = [ratio](int pixels) { return static_cast<int>(std::ceil(pixels / ratio)); };
-    const QMargins frame(outwards(extents->left()), outwards(extents->top()), outwards(extents->right()),
-                         outwards(extents->bottom()));
-    return FramedPlace{client, QRect(client, window.size()).marginsAdded(frame)};
-}
-
-// Before the window manager has framed the window, it puts the frame where the window
-// asks for it; once it has, the window itself goes where its frame has to be: Qt rounds
-// a frame edge to whole device-independent pixels, which at a scale of 3 can leave the
-// frame's outer pixels off the screen.
-void MoveFrameTo(QWidget& window, QPoint place) {
-    const auto framed = PlaceOnTheXServer(window);
-    if (!framed) {
-        if (place != FrameOf(window).topLeft())
-            window.move(place);
-    } else if (place != framed->frame.topLeft()) {
-        window.setGeometry({place + framed->client - framed->frame.topLeft(), window.size()});
-    }
-}
 
 // The window's handle, and so its screen, exists once the window is first shown.
 class ScreenFollower : public QObject {

@@ -55,6 +55,16 @@ std::optional<QMargins> FrameExtents(xcb_window_t window) {
     return QMargins(int(value[0]), int(value[2]), int(value[1]), int(value[3]));
 }
 
+bool IsViewable(xcb_window_t window) {
+    xcb_connection_t* connection = Connection();
+    if (!connection)
+        return false;
+    const Owned<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr),
+        &std::free);
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
 std::optional<QPoint> Position(xcb_window_t window) {
     xcb_connection_t* connection = Connection();
     const xcb_screen_t* screen =

@@ -20,6 +20,10 @@ xcb_atom_t Atom(const char* name);
 // once it has told so.
 std::optional<QMargins> FrameExtents(xcb_window_t window);
 
+// Whether the window is mapped and so are all its ancestors: a window manager has put its
+// frame where it belongs once it shows the window.
+bool IsViewable(xcb_window_t window);
+
 // Where the X server has the window's top-left corner, in the screen's pixels.
 std::optional<QPoint> Position(xcb_window_t window);
 

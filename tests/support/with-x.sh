@@ -23,8 +23,9 @@ case "$wm" in
 "") ;;
 openbox) wm_command=(openbox --sm-disable) ;;
 # KWin's X11 session without compositing (Xvfb has no GL to composite with), with the
-# Breeze title bars of a Plasma desktop.
-kwin) wm_command=(env KWIN_COMPOSE=N KDE_SESSION_VERSION=5 kwin_x11 --replace) ;;
+# Breeze title bars of a Plasma desktop, and without its crash handler, which would start
+# it again on the next X server that takes the same display number.
+kwin) wm_command=(env KWIN_COMPOSE=N KDE_SESSION_VERSION=5 KDE_DEBUG=1 kwin_x11 --replace) ;;
 fluxbox) wm_command=(fluxbox) ;;
 *) echo "unknown window manager: $wm" >&2; exit 2 ;;
 esac
@@ -40,8 +41,13 @@ until_true() {
 }
 
 runtime=$(mktemp -d)
-# The window manager goes with its X server: fluxbox hangs on SIGTERM.
+# The window manager ends before its X server, except fluxbox, which hangs on SIGTERM and
+# goes with the X server instead.
 cleanup() {
+    if [ -n "${wm_pid:-}" ] && [ "$wm" != fluxbox ]; then
+        kill "$wm_pid" 2>/dev/null || true
+        wait "$wm_pid" 2>/dev/null || true
+    fi
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
     [ -n "${wm_bus_pid:-}" ] && kill "$wm_bus_pid" 2>/dev/null || true
     wait 2>/dev/null || true
