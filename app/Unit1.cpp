@@ -14,6 +14,7 @@
 #include "boxes/MessageBoxes.h"
 #include "desktop/Accessibility.h"
 #include "desktop/Artwork.h"
+#include "desktop/FixedSize.h"
 #include "desktop/Fonts.h"
 #include "desktop/ScreenPlacement.h"
 #include "printing/Printer.h"
@@ -118,6 +119,7 @@ void TForm1::SetUpWindow() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(651, 442);
+    trikolan::desktop::DeclareFixedSize(*this, trikolan::desktop::Minimising::Offered);
     trikolan::desktop::PlaceOnScreen(*this, {255, 175});
     setFont(trikolan::desktop::WindowFont());
     setBackgroundRole(QPalette::Button);

@@ -13,8 +13,9 @@ packages=(
     # PDF reading
     xvfb xauth openbox x11-utils xdotool imagemagick desktop-file-utils appstream
     dbus-x11
-    # test: more window managers (KWin with its Breeze title bars, fluxbox), monitors set with xrandr
-    kwin-x11 kwin-style-breeze fluxbox x11-xserver-utils
+    # test: more window managers (KWin with its Breeze title bars, fluxbox), monitors set with xrandr,
+    # requests to window managers as pagers and taskbars make them
+    kwin-x11 kwin-style-breeze fluxbox x11-xserver-utils wmctrl
     cups cups-client cups-bsd cups-ipp-utils cups-filters
     poppler-utils libpoppler-cpp-dev
     # test: the package against Debian's policy and on a fresh minimal Debian 12

@@ -9,10 +9,12 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <utility>
 
 #include "desktop/Application.h"
+#include "desktop/FixedSize.h"
 #include "desktop/ScreenPlacement.h"
 #include "widgets/MessageLabel.h"
 
@@ -136,12 +138,16 @@ public:
         setWindowModality(Qt::ApplicationModal);
         setDefaultButton(Ok);
         setEscapeButton(Ok);
+        desktop::DeclareFixedSize(*this, desktop::Minimising::NotOffered);
         desktop::PlaceOnceFramed(*this, [this] { FitToScreen(); });
     }
 
 protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
+        // Its window's state, not the box's: on Wayland a minimised window never learns
+        // it is, and only the request to minimise it shows.
+        connect(windowHandle(), &QWindow::windowStateChanged, this, &Box::KeepInSight, Qt::UniqueConnection);
         FitToScreen();
     }
 
@@ -163,6 +169,19 @@ protected:
     }
 
 private:
+    // A box that some window manager or title bar has minimised all the same must not
+    // leave its window blocked with nothing in sight: the window goes with it, as most
+    // window managers take it, and the two come back together. Wayland lets no program
+    // bring a minimised window back: there the box counts as answered.
+    void KeepInSight(Qt::WindowState state) {
+        if (state != Qt::WindowMinimized)
+            return;
+        if (QGuiApplication::platformName() == QLatin1String("wayland"))
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        else if (parentWidget() && !parentWidget()->isMinimized())
+            parentWidget()->showMinimized();
+    }
+
     const QScreen& Screen() const { return m_screen ? *m_screen : *QGuiApplication::primaryScreen(); }
 
     // A box with its frame as high as the screen's area at most: where the text would

@@ -12,11 +12,12 @@ namespace {
 
 template <typename Reply> using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
 
-xcb_atom_t AtomOf(xcb_connection_t* connection, const char* name) {
+xcb_atom_t AtomOf(xcb_connection_t* connection, const char* name, uint8_t onlyIfExists = 1) {
     const Owned<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection,
-                              xcb_intern_atom(connection, 1, static_cast<uint16_t>(std::strlen(name)), name),
-                              nullptr),
+        xcb_intern_atom_reply(
+            connection,
+            xcb_intern_atom(connection, onlyIfExists, static_cast<uint16_t>(std::strlen(name)), name),
+            nullptr),
         &std::free);
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
@@ -87,6 +88,16 @@ bool HasInputFocus(xcb_window_t window) {
     const Owned<xcb_get_input_focus_reply_t> focus(
         xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr), &std::free);
     return focus && focus->focus == window;
+}
+
+void SetMotifHints(xcb_window_t window, uint32_t functions, uint32_t decorations) {
+    xcb_connection_t* connection = Connection();
+    const xcb_atom_t atom = connection ? AtomOf(connection, "_MOTIF_WM_HINTS", 0) : xcb_atom_t(XCB_ATOM_NONE);
+    if (atom == XCB_ATOM_NONE)
+        return;
+    // Flags (functions and decorations given), functions, decorations, input mode, status.
+    const uint32_t hints[] = {3, functions, decorations, 0, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom, atom, 32, 5, hints);
 }
 
 bool WindowManagerRuns() {

@@ -30,6 +30,18 @@ std::optional<QPoint> Position(xcb_window_t window);
 // Whether the window has the X input focus.
 bool HasInputFocus(xcb_window_t window);
 
+// What a window offers to do and to show, as the Motif hints have it.
+enum MotifFunction : uint32_t { Move = 1u << 2, Minimise = 1u << 3, Close = 1u << 5 };
+enum MotifDecoration : uint32_t {
+    Border = 1u << 1,
+    Title = 1u << 3,
+    Menu = 1u << 4,
+    MinimiseButton = 1u << 5
+};
+
+// Replaces the window's Motif hints by the functions and decorations given.
+void SetMotifHints(xcb_window_t window, uint32_t functions, uint32_t decorations);
+
 // Whether a window manager that follows the desktop standards runs.
 bool WindowManagerRuns();
 

@@ -97,6 +97,9 @@ framed() {
 # command keeps the settings above.
 start_wm() {
     mkdir "$runtime/wm-home"
+    # fluxbox-remote lets the tests give fluxbox commands as its keys and menus do.
+    mkdir "$runtime/wm-home/.fluxbox"
+    echo "session.screen0.allowRemoteActions: true" >"$runtime/wm-home/.fluxbox/init"
     dbus-daemon --session --nofork --address="unix:path=$runtime/wm-bus" >"$runtime/wm.log" 2>&1 &
     wm_bus_pid=$!
     until_true test -S "$runtime/wm-bus" || { echo "no session bus for $wm" >&2; cat "$runtime/wm.log" >&2; exit 1; }

@@ -56,6 +56,19 @@ bool KnowsItsPlace(const QWidget& window) {
     return qAbs(scaled.x() - actual.x()) <= 1 && qAbs(scaled.y() - actual.y()) <= 1;
 }
 
+// The first number says which of the two following lists count, and a list that begins
+// with bit 1 names what is left out rather than what is offered.
+bool MotifOffers(const QString& hints, Motif::List list, unsigned bit) {
+    const QStringList numbers = hints.split(", ");
+    if (numbers.size() < 3)
+        return true;
+    const unsigned valid = numbers[0].toUInt(nullptr, 16);
+    const unsigned value = numbers[1 + list].toUInt(nullptr, 16);
+    if (!(valid & (1u << list)))
+        return true;
+    return bool(value & 1u) != bool(value & bit);
+}
+
 quint64 FocusedWindow() {
     return Output("xdotool", {"getwindowfocus"}).toULongLong();
 }

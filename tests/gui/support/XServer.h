@@ -28,6 +28,20 @@ QRect Geometry(quint64 window);
 // window a moment after it shows, and Qt learns of it a moment later still.
 bool KnowsItsPlace(const QWidget& window);
 
+// The bits of the Motif hints, _MOTIF_WM_HINTS, that tell what a window offers.
+struct Motif {
+    enum List { Functions = 0, Decorations = 1 };
+    enum Function : unsigned { Resize = 1u << 1, Minimise = 1u << 3, Maximise = 1u << 4 };
+    enum Decoration : unsigned {
+        ResizeHandles = 1u << 2,
+        MinimiseButton = 1u << 5,
+        MaximiseButton = 1u << 6
+    };
+};
+
+// Whether the Motif hints, as xprop prints them, offer a function or a decoration.
+bool MotifOffers(const QString& hints, Motif::List list, unsigned bit);
+
 // The window that has the X input focus.
 quint64 FocusedWindow();
 
