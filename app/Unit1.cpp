@@ -17,12 +17,13 @@
 #include "desktop/FixedSize.h"
 #include "desktop/Fonts.h"
 #include "desktop/ScreenPlacement.h"
-#include "printing/Printer.h"
+#include "printing/LoadedPrintDialog.h"
 #include "trikolan/InputRules.h"
 #include "trikolan/Instructions.h"
 #include "trikolan/MeasureText.h"
 #include "trikolan/Measures.h"
 #include "widgets/EditField.h"
+#include "widgets/FieldTextBound.h"
 #include "widgets/PushButton.h"
 #include "widgets/RichEdit.h"
 
@@ -98,8 +99,7 @@ private:
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent)
-    , m_printer(std::make_unique<trikolan::printing::Printer>())
-    , m_printDialog(std::make_unique<trikolan::printing::PrintDialog>(*m_printer, this)) {
+    , m_printDialog(std::make_unique<trikolan::printing::LoadedPrintDialog>(this)) {
     PrintDialog1 = m_printDialog.get();
     SetUpWindow();
     SetUpFootGroup();
@@ -138,6 +138,9 @@ std::pair<QLabel*, EditField*> TForm1::MakeMeasure(QWidget* panel, std::size_t r
     field->setAccessibleName(caption->text());
     field->OnKeyPress = [this](QObject* sender, QChar& key) { RunHandler([&] { InputCheck(sender, key); }); };
     field->OnExit = [this](QObject* sender) { RunHandler([&] { ValueCheck(sender); }); };
+    field->OnTextRefused = [](QObject* /*sender*/) {
+        RunHandler([] { trikolan::boxes::ShowMessage(trikolan::widgets::FieldTextTooLong); });
+    };
     return {caption, field};
 }
 

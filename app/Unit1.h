@@ -15,7 +15,6 @@ class QPushButton;
 
 namespace trikolan::printing {
 class PrintDialog;
-class Printer;
 } // namespace trikolan::printing
 
 namespace trikolan::widgets {
@@ -82,7 +81,6 @@ private:
     void WriteInstructions(const trikolan::MeasureTexts& texts);
 
     trikolan::SockPlan m_plan;
-    std::unique_ptr<trikolan::printing::Printer> m_printer;
     std::unique_ptr<trikolan::printing::PrintDialog> m_printDialog;
 };
 

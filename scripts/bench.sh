@@ -4,10 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh
+scripts/deps.sh test
 cmake --preset default >/dev/null
-cmake --build --preset default --target calc_bench window_bench startup_bench
+cmake --build --preset default --target calc_bench window_bench startup_bench handover_bench
 
 build/default/bench/calc_bench "$@"
 tests/support/with-x.sh build/default/bench/window_bench "$@"
 tests/support/with-x.sh build/default/bench/startup_bench "$@"
+tests/support/with-cups.sh tests/support/with-x.sh build/default/bench/handover_bench "$@"

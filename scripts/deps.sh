@@ -1,30 +1,38 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Trikolan need, when missing.
+# Installs the Debian packages Trikolan needs, when missing: `run` for building and
+# running the program, `test` for that and everything the tests and benchmarks use.
+#   deps.sh run|test
 set -euo pipefail
 
-packages=(
-    # build
-    cmake ninja-build g++ clang libclang-rt-14-dev pkg-config dpkg-dev clang-format clang-tidy
-    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libcups2-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
-    # run
+run_packages=(
+    cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libcups2-dev
+    # the faces the window and the printout ask for, Qt's German, Wayland without XWayland
     fonts-liberation2 fonts-dejavu-core qt6-translations-l10n qt6-wayland
-    # test: a real X server with a window manager and D-Bus autolaunch, a real print system,
-    # PDF reading
+)
+test_packages=(
+    git clang libclang-rt-14-dev dpkg-dev clang-format clang-tidy
+    libgtest-dev libgmock-dev libbenchmark-dev
+    # a real X server with a window manager, a real print system, PDF reading
     xvfb xauth openbox x11-utils xdotool imagemagick desktop-file-utils appstream
     dbus-x11
-    # test: more window managers (KWin with its Breeze title bars, fluxbox), monitors set with xrandr,
+    # more window managers (KWin with its Breeze title bars, fluxbox), monitors set with xrandr,
     # requests to window managers as pagers and taskbars make them
     kwin-x11 kwin-style-breeze fluxbox x11-xserver-utils wmctrl
     cups cups-client cups-bsd cups-ipp-utils cups-filters
     poppler-utils libpoppler-cpp-dev
-    # test: the package against Debian's policy and on a fresh minimal Debian 12
+    # the package against Debian's policy and on a fresh minimal Debian 12
     lintian debootstrap xclip libxml2-utils
-    # test: what screen readers are told, through AT-SPI on a bus of the test's own
+    # what screen readers are told, through AT-SPI on a bus of the test's own
     dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
-    # test: the window on a Wayland compositor
+    # the window on a Wayland compositor
     weston
 )
+
+case "${1:-}" in
+run) packages=("${run_packages[@]}") ;;
+test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+*) echo "usage: deps.sh run|test" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

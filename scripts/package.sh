@@ -7,6 +7,13 @@ source_dir=$(realpath "$(dirname "$0")/..")
 build=$(realpath -m "${1:-$source_dir/build/package}")
 
 cd "$source_dir"
+# One commit gives one package, wherever and whenever it is built: the archive members and
+# the images' times in Qt's resource data take this date.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) ||
+        SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l packaging/changelog -S Timestamp)
+fi
+export SOURCE_DATE_EPOCH
 mkdir -p "$build"
 cmake --preset package -B "$build" >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" --target trikolan packaging_documents >"$build/build.log" 2>&1 ||

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds Trikolan and starts it on the current desktop.
+# Builds Trikolan alone, with only what that needs, and starts it on the current desktop.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh
-cmake --preset default >/dev/null
-cmake --build --preset default --target trikolan
-exec build/default/app/trikolan
+scripts/deps.sh run
+cmake --preset program >/dev/null
+cmake --build --preset program
+exec build/program/app/trikolan

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "desktop/Application.h"
+#include "desktop/EndingSignals.h"
 #include "desktop/FixedSize.h"
 #include "desktop/ScreenPlacement.h"
 #include "widgets/MessageLabel.h"
@@ -31,10 +32,11 @@ QString WithFullStop(QString text) {
     return text;
 }
 
-// A box that opens while a mouse button is held cancels that press: a press that moved
-// the focus out of a field whose check shows a box reaches its control only after the
-// box has gone, and must not become a click then; nor may its release, nor the context
-// menu or the paste that it would bring, whatever the button.
+// A box that opens while a mouse button is held cancels that press. A press that moved the
+// focus out of a field whose check shows a box reaches its control only after the box has
+// gone: it must not press a button then, nor open the context menu that a right press
+// brings. Its release reaches no control: Qt forgets where a press went once a modal
+// window blocks the window.
 class PressCanceller : public QObject {
 public:
     static PressCanceller& Instance() {
@@ -46,7 +48,7 @@ public:
         m_window = QApplication::activeWindow();
         if (!m_window)
             return;
-        m_swallowPress = m_swallowRelease = m_swallowMenu = true;
+        m_swallowPress = m_swallowMenu = true;
         for (auto* button : m_window->findChildren<QAbstractButton*>())
             button->setDown(false);
     }
@@ -70,10 +72,7 @@ private:
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            m_swallowRelease = m_swallowPress;
             return std::exchange(m_swallowPress, false);
-        case QEvent::MouseButtonRelease:
-            return std::exchange(m_swallowRelease, false);
         case QEvent::ContextMenu:
             // The menu that a right press asks for is part of that press.
             return static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse &&
@@ -85,7 +84,6 @@ private:
 
     QPointer<QWidget> m_window;
     bool m_swallowPress = false;
-    bool m_swallowRelease = false;
     bool m_swallowMenu = false;
 };
 
@@ -130,7 +128,8 @@ public:
     Box(Icon icon, const QString& text, QWidget* owner)
         : QMessageBox(icon, ApplicationTitle, QString(), Ok, owner)
         , m_screen(&BoxScreen()) {
-        // The text is shown as it stands: a pasted text is never taken for markup.
+        // The text is shown as it stands, a pasted text never taken for markup, also by Qt's
+        // own label, which shows it where ours cannot take its place.
         setTextFormat(Qt::PlainText);
         setText(text);
         m_label = ShowTextInFull(*this, m_screen->geometry().width() / 2);
@@ -221,6 +220,9 @@ private:
 };
 
 void Show(QMessageBox::Icon icon, const QString& text) {
+    // Nobody is there to answer a box once a signal ends the program.
+    if (desktop::Ending())
+        return;
     const bool pressUnderWay = QGuiApplication::mouseButtons() != Qt::NoButton;
     if (pressUnderWay)
         PressCanceller::Instance().Arm();

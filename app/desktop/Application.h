@@ -5,16 +5,18 @@
 class QApplication;
 class QWidget;
 
-// desktop/: what the program is to the desktop it runs on: its title, icon, faces and
-// style, the place of its window on the screen, and what screen readers are told.
+// desktop/: what the program is to the desktop it runs on: its start and its end, its
+// title, icon, faces and style, the place of its window on the screen, and what screen
+// readers are told.
 namespace trikolan::desktop {
 
 // Names the program to the desktop and captions every box.
 inline const QString ApplicationTitle = QStringLiteral("Trikolan");
 
-// Before the application object exists. Where the environment knows no session bus,
-// D-Bus would autolaunch one for Qt's accessibility bridge: a daemon that outlives the
-// program and leaves its address below HOME. With a session bus nothing changes.
+// Before the first window is made, which starts Qt's accessibility bridge on the session
+// bus. Where the environment knows no session bus, D-Bus would autolaunch one for it: a
+// daemon that outlives the program and leaves its address below HOME. With a session bus
+// nothing changes.
 void AvoidSessionBusAutolaunch();
 
 // The application title, the program's icon, and what every window of it shares.

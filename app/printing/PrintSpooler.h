@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "printing/SendAbandon.h"
+
 namespace trikolan::printing {
 
 // Job attributes as the print system spells them, such as ("copies", "3").
@@ -22,16 +24,26 @@ public:
     PrintSpooler(const PrintSpooler&) = delete;
     PrintSpooler& operator=(const PrintSpooler&) = delete;
 
-    // The system's default printer; empty when there is none.
+    // The system's default printer, or the user's preset for one ("printer/preset"); empty
+    // when there is none.
     QString DefaultPrinter();
 
+    // Whether the scheduler has the printer; a preset counts as its printer.
     bool HasPrinter(const QString& name);
 
     // Throws, with the print system's reason, unless the printer exists.
     void RequirePrinter(const QString& name);
 
-    // One job of the document; returns only when the scheduler has taken all of it.
-    void Submit(const QString& printer, const QByteArray& pdf, const JobOptions& options);
+    // What the user saved for the printer, or for one of its presets ("printer/preset").
+    JobOptions SavedOptions(const QString& name);
+
+    // One job of the document on the printer, with the given options (later ones win);
+    // returns only when the scheduler has taken all of it. A job whose send is
+    // abandoned is cancelled, and the abandon reported as a failure.
+    void Submit(const QString& name, const QByteArray& pdf, const JobOptions& options, SendAbandon& sends);
+
+    // Cancels a job of the printer as far as the print system can be reached; never throws.
+    static void CancelJob(const QString& name, int job);
 
 private:
     struct Connection;

@@ -1,30 +1,22 @@
 #include "printing/Printer.h"
 
 #include <QBuffer>
-#include <QComboBox>
-#include <QGroupBox>
 #include <QPdfWriter>
 #include <QPrintDialog>
-#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <functional>
 #include <optional>
 
 #include "printing/LinePainter.h"
 #include "printing/PrintError.h"
 #include "printing/PrintSpooler.h"
+#include "printing/QtPrintParts.h"
 
 namespace trikolan::printing {
 
 namespace {
-
-// The printer's settings cannot be had from an invalid QPrinter.
-QPrinter& Usable(QPrinter& printer) {
-    if (!printer.isValid())
-        throw PrintError(PrinterUnavailable);
-    return printer;
-}
 
 // The printer's minimum margins, which Qt keeps as for portrait paper. Landscape turns the
 // content a quarter anticlockwise on the paper: its top lies along the paper's left edge.
@@ -50,40 +42,30 @@ QByteArray PdfDocument(const QPrinter& printer, const QStringList& lines, const 
     return document.data();
 }
 
+// Qt's dialog chooses one side or an edge to turn at, and shows the long edge for "either".
 QByteArray Sides(const QPrinter& printer) {
     switch (printer.duplex()) {
     case QPrinter::DuplexNone:
         return "one-sided";
-    case QPrinter::DuplexLongSide:
-        return "two-sided-long-edge";
     case QPrinter::DuplexShortSide:
         return "two-sided-short-edge";
+    case QPrinter::DuplexLongSide:
     case QPrinter::DuplexAuto:
         break;
     }
-    return printer.pageLayout().orientation() == QPageLayout::Portrait ? "two-sided-long-edge"
-                                                                       : "two-sided-short-edge";
-}
-
-// The printer's own settings made in the dialog, as Qt's dialog hands them to its print
-// engine: name, value, name, value.
-QStringList DialogOptions(QPrinter& printer) {
-    constexpr auto cupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
-    return printer.printEngine()->property(cupsOptions).toStringList();
+    return "two-sided-long-edge";
 }
 
 // What the dialog chose, and only that: the page is always printed whole, so no page
-// range or page set goes with it.
+// range or page set goes with it. The orientation goes with the shape of the pages.
 JobOptions ChosenOptions(QPrinter& printer) {
     const int copies = printer.copyCount();
     JobOptions options{{"copies", QByteArray::number(copies)},
                        {"media", printer.pageLayout().pageSize().key().toUtf8()},
                        {"sides", Sides(printer)}};
-    if (printer.pageLayout().orientation() == QPageLayout::Landscape)
-        options.append(qMakePair("orientation-requested", "4"));
-    if (copies > 1 && printer.collateCopies())
-        options.append(qMakePair("Collate", "True"));
-    const QStringList chosen = DialogOptions(printer);
+    if (copies > 1)
+        options.append(qMakePair("Collate", printer.collateCopies() ? "True" : "False"));
+    const QStringList chosen = qtparts::DialogCupsOptions(printer);
     for (qsizetype i = 0; i + 1 < chosen.size(); i += 2) {
         if (chosen[i] != QLatin1String("page-ranges") && chosen[i] != QLatin1String("page-set"))
             options.append(qMakePair(chosen[i].toUtf8(), chosen[i + 1].toUtf8()));
@@ -91,25 +73,34 @@ JobOptions ChosenOptions(QPrinter& printer) {
     return options;
 }
 
+// A preset's saved number of copies is where the dialog starts; Qt takes its other
+// settings that the dialog shows from the printer's description.
+void StartFromPreset(const JobOptions& saved, QPrinter& printer) {
+    for (const auto& [option, value] : saved)
+        if (option == "copies" && value.toInt() > 0)
+            printer.setCopyCount(value.toInt());
+}
+
 // Qt's dialog, which offers no choice of pages, and which checks with the print system
 // before it lets Qt take a confirmation or look up another printer, since Qt would wait on
 // a scheduler that does not answer without end. A failed check closes the dialog.
 class CheckedPrintDialog : public QPrintDialog {
 public:
-    CheckedPrintDialog(QPrinter* printer, QWidget* parent)
+    CheckedPrintDialog(CupsPrinter& target, QPrinter* printer, QWidget* parent)
         : QPrintDialog(printer, parent) {
-        GuardPrinterChoice();
+        GuardPrinterChoice(target);
     }
 
     void setVisible(bool visible) override {
         QPrintDialog::setVisible(visible);
         // Qt shows the page range again on every show.
-        if (auto* pages = findChild<QGroupBox*>("gbPrintRange"))
+        if (QWidget* pages = qtparts::PageRangeGroup(*this))
             pages->hide();
     }
 
     void accept() override {
-        if (IsAvailable(printer()->printerName()))
+        const QString name = printer()->printerName();
+        if (Checked([&](PrintSpooler& spooler) { spooler.RequirePrinter(name); }))
             QPrintDialog::accept();
     }
 
@@ -119,9 +110,11 @@ public:
     }
 
 private:
-    bool IsAvailable(const QString& name) {
+    // Runs a step with the print system; a failure closes the dialog.
+    bool Checked(const std::function<void(PrintSpooler&)>& step) {
         try {
-            PrintSpooler().RequirePrinter(name);
+            PrintSpooler spooler;
+            step(spooler);
             return true;
         } catch (const PrintError& error) {
             m_refusal = error;
@@ -131,16 +124,15 @@ private:
     }
 
     // Puts the check between the list of printers and Qt's handler of a new choice.
-    void GuardPrinterChoice() {
-        auto* printers = findChild<QComboBox*>("printers");
-        QWidget* choice = findChild<QWidget*>("QPrintWidget");
-        if (!printers || !choice ||
-            !disconnect(printers, SIGNAL(currentIndexChanged(int)), choice, SLOT(_q_printerChanged(int))))
-            return;
-        connect(printers, &QComboBox::currentIndexChanged, this, [this, printers, choice](int index) {
-            if (IsAvailable(printers->itemText(index)))
-                QMetaObject::invokeMethod(choice, "_q_printerChanged", Q_ARG(int, index));
-        });
+    void GuardPrinterChoice(CupsPrinter& target) {
+        qtparts::InterceptPrinterChoice(
+            *this, [this, &target](const QString& name, const std::function<void()>& takeIt) {
+                if (Checked([&](PrintSpooler& spooler) {
+                        spooler.RequirePrinter(name);
+                        target.Choose(spooler, name);
+                    }))
+                    takeIt();
+            });
     }
 
     std::optional<PrintError> m_refusal;
@@ -148,10 +140,12 @@ private:
 
 } // namespace
 
-Printer::Printer() = default;
-Printer::~Printer() = default;
+CupsPrinter::CupsPrinter(SendAbandon& sends)
+    : m_sends(sends) {}
 
-QPrinter& Printer::Current() {
+CupsPrinter::~CupsPrinter() = default;
+
+QPrinter& CupsPrinter::Current() {
     std::optional<PrintSpooler> spooler;
     try {
         spooler.emplace();
@@ -161,37 +155,52 @@ QPrinter& Printer::Current() {
             throw PrintError(NoDefaultPrinter);
         throw;
     }
-    if (m_printer && spooler->HasPrinter(m_printer->printerName()))
+    if (m_printer && spooler->HasPrinter(m_printer->printerName())) {
+        Remember(*spooler, m_printer->printerName());
         return *m_printer;
+    }
     // Qt would make a printer it does not know a PDF file.
-    const QPrinterInfo standard = QPrinterInfo::printerInfo(spooler->DefaultPrinter());
+    const QString name = spooler->DefaultPrinter();
+    const QPrinterInfo standard = QPrinterInfo::printerInfo(name);
     if (standard.isNull())
         throw PrintError(NoDefaultPrinter);
     const int copies = m_printer ? m_printer->copyCount() : 1;
-    m_printer = std::make_unique<QPrinter>(standard, QPrinter::HighResolution);
+    m_printer = std::make_unique<QPrinter>(standard);
     m_printer->setCopyCount(copies);
+    Choose(*spooler, name);
     return *m_printer;
 }
 
-void Printer::PrintLines(const QStringList& lines, const QFont& areaFont) {
-    QPrinter& printer = Usable(m_printer ? *m_printer : Current());
-    const QByteArray document = PdfDocument(printer, lines, areaFont);
-    PrintSpooler().Submit(printer.printerName(), document, ChosenOptions(printer));
+void CupsPrinter::Choose(PrintSpooler& spooler, const QString& name) {
+    Remember(spooler, name);
+    if (name.contains('/'))
+        StartFromPreset(m_saved.options, *m_printer);
 }
 
-PrintDialog::PrintDialog(Printer& printer, QWidget* parent)
-    : m_printer(printer)
+void CupsPrinter::Remember(PrintSpooler& spooler, const QString& name) {
+    m_saved = {name, spooler.SavedOptions(name)};
+}
+
+void CupsPrinter::PrintLines(const QStringList& lines, const QFont& areaFont) {
+    QPrinter& printer = m_printer ? *m_printer : Current();
+    const QByteArray document = PdfDocument(printer, lines, areaFont);
+    PrintSpooler spooler;
+    const QString name = printer.printerName();
+    if (m_saved.printer != name)
+        Remember(spooler, name);
+    // As lp has it: the options saved for the destination under the ones chosen.
+    spooler.Submit(name, document, m_saved.options + ChosenOptions(printer), m_sends);
+}
+
+CupsPrintDialog::CupsPrintDialog(QWidget* parent, SendAbandon& sends)
+    : m_printer(sends)
     , m_parent(parent) {}
 
-bool PrintDialog::Execute() {
-    QPrinter& printer = Usable(m_printer.Current());
-    CheckedPrintDialog dialog(&printer, m_parent);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, true);
-    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+bool CupsPrintDialog::Execute() {
+    QPrinter& printer = m_printer.Current();
+    CheckedPrintDialog dialog(m_printer, &printer, m_parent);
+    // The printer, its settings and the copies; no file, no choice of pages.
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
     const bool confirmed = dialog.exec() == QDialog::Accepted;
     dialog.ThrowRefusal();
     return confirmed;

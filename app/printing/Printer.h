@@ -4,48 +4,60 @@
 
 #include <memory>
 
+#include "printing/PrintSpooler.h"
+#include "printing/Printing.h"
+
 class QFont;
 class QPrinter;
 class QWidget;
 
-// printing/: the printer and its dialog, the page drawing and the print system's
-// connection; the window knows only this header.
 namespace trikolan::printing {
 
-// The program's one printer: the printer chosen last with its settings and number of
-// copies.
-class Printer {
+// The printer as Qt's print support knows it; its jobs go to the print system through
+// the spooler, until its sends are abandoned.
+class CupsPrinter final : public Printer {
 public:
-    Printer();
-    ~Printer();
+    explicit CupsPrinter(SendAbandon& sends);
+    ~CupsPrinter() override;
+    CupsPrinter(const CupsPrinter&) = delete;
+    CupsPrinter& operator=(const CupsPrinter&) = delete;
 
     // The printer confirmed last while the print system still has it, else the system's
     // default printer, with the copies confirmed last (one the first time). Throws
     // PrintError when there is no printer to be had or the print system does not answer.
     QPrinter& Current();
 
-    // One job of the lines in the metric layout, in the given font's face, laid out from
-    // the corner of the printable area in the chosen orientation. Throws PrintError unless
-    // the print system took all of it.
-    void PrintLines(const QStringList& lines, const QFont& areaFont);
+    // The printer the user picks in the dialog, which the print system has: its preset's
+    // saved settings become the dialog's and the job's.
+    void Choose(PrintSpooler& spooler, const QString& name);
+
+    void PrintLines(const QStringList& lines, const QFont& areaFont) override;
 
 private:
+    void Remember(PrintSpooler& spooler, const QString& name);
+
+    // What the user saved for a printer, looked up as the dialog opens on it or it is
+    // chosen, so that OK has no look-up of its own to wait for.
+    struct SavedChoice {
+        QString printer;
+        JobOptions options;
+    };
+
     std::unique_ptr<QPrinter> m_printer;
+    SavedChoice m_saved;
+    SendAbandon& m_sends;
 };
 
-// Asks for the printer to use, its settings and the number of copies; never for pages.
-class PrintDialog {
+// Qt's print dialog on that printer.
+class CupsPrintDialog final : public PrintDialog {
 public:
-    PrintDialog(Printer& printer, QWidget* parent);
+    CupsPrintDialog(QWidget* parent, SendAbandon& sends);
 
-    // True when the user confirmed; the choices then hold for the printer. Throws
-    // PrintError when the print system cannot take the confirmed choice.
-    bool Execute();
-
-    Printer& Target() { return m_printer; }
+    bool Execute() override;
+    Printer& Target() override { return m_printer; }
 
 private:
-    Printer& m_printer;
+    CupsPrinter m_printer;
     QWidget* m_parent;
 };
 

@@ -10,6 +10,9 @@
 #include <limits>
 #include <utility>
 
+#include "widgets/FieldTextBound.h"
+#include "widgets/OneStepUndo.h"
+
 namespace trikolan::widgets {
 
 namespace {
@@ -47,6 +50,14 @@ QString TypedText(const QKeyEvent& event) {
 EditField::EditField(const QString& text, QWidget* parent)
     : QLineEdit(text, parent) {
     setMaxLength(std::numeric_limits<int>::max());
+    BoundUserText(*this, [this] {
+        if (OnTextRefused)
+            OnTextRefused(this);
+    });
+    KeepOneUndoStep(*this);
+    // A dropped text would go in where the pointer is, past the key filter and with no
+    // range check, since the field never had the focus.
+    setAcceptDrops(false);
 }
 
 QString EditField::Filtered(const QString& typed) {

@@ -38,6 +38,7 @@ int LayOutLines(QTextLayout& layout, const QFont& font, int width) {
 MessageLabel::MessageLabel(const QString& text, int wrapWidth, QWidget* parent)
     : QLabel(parent)
     , m_wrapWidth(wrapWidth) {
+    // Screen readers are told the label's text as read in its format.
     setTextFormat(Qt::PlainText);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -51,9 +52,6 @@ void MessageLabel::ShowText(const QString& text) {
     if (text == this->text())
         return;
     setText(text);
-    // A screen reader reads the text as it stands; from the text alone Qt would drop
-    // every '&' as if it marked a shortcut key.
-    setAccessibleName(text);
     m_layout.setText(text);
     m_laidOutWidth = -1;
     updateGeometry();

@@ -1,6 +1,7 @@
 #include "trikolan/PageLayout.h"
 
 #include <cmath>
+#include <limits>
 
 namespace trikolan {
 
@@ -8,7 +9,11 @@ int LinesPerPage(double printableHeightMm) {
     const double belowFirstLine = printableHeightMm - (FirstLineTopMm + CellHeightMm);
     if (!(belowFirstLine >= 0))
         return 1;
-    return static_cast<int>(std::floor(belowFirstLine / LinePitchMm)) + 1;
+    // Counted in floating point: a height beyond any paper, or infinite, holds more lines
+    // than an int can count, and converting such a count is undefined.
+    constexpr double mostCountable = std::numeric_limits<int>::max();
+    const double lines = std::floor(belowFirstLine / LinePitchMm) + 1;
+    return lines < mostCountable ? static_cast<int>(lines) : std::numeric_limits<int>::max();
 }
 
 LinePlace PlaceLine(int index, double printableHeightMm) {

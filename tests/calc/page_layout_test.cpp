@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "trikolan/PageLayout.h"
 
 namespace trikolan {
@@ -12,6 +14,17 @@ TEST(PageLayout, LinesPerPageFollowTheCellAndPitch) {
     EXPECT_EQ(LinesPerPage(19.49), 1);
     EXPECT_EQ(LinesPerPage(19.5), 2);
     EXPECT_EQ(LinesPerPage(3.0), 1); // too small for any line: still one a page
+}
+
+TEST(PageLayout, AHeightBeyondAnyCountHoldsAsManyLinesAsAnIntCounts) {
+    constexpr int most = std::numeric_limits<int>::max();
+    EXPECT_EQ(LinesPerPage(1e10), most);
+    EXPECT_EQ(LinesPerPage(std::numeric_limits<double>::infinity()), most);
+    EXPECT_EQ(LinesPerPage(std::numeric_limits<double>::max()), most);
+    EXPECT_EQ(LinesPerPage(15.5 + 4.0 * (most - 2)), most - 1); // the last count below the clamp
+    EXPECT_EQ(LinesPerPage(std::numeric_limits<double>::quiet_NaN()), 1);
+    EXPECT_EQ(PlaceLine(most - 1, 1e10).Page, 0);
+    EXPECT_DOUBLE_EQ(PlaceLine(40, std::numeric_limits<double>::infinity()).TopMm, 172.0);
 }
 
 TEST(PageLayout, FortyOneInstructionLinesFillOnePage) {

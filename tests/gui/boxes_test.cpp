@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include "Patience.h"
 #include "Window.h"
 #include "XServer.h"
+#include "boxes/MessageBoxes.h"
 #include "widgets/EditField.h"
 
 #include <sys/inotify.h>
@@ -137,7 +139,15 @@ private slots:
         TForm1& form = *window.form;
         ModalAnswerer answerer;
         QList<QList<ShownText>> shown;
-        answerer.whileBoxOpen = [&](QMessageBox&) { shown << ShownTexts(QApplication::activeModalWidget()); };
+        // Qt's own label holds the text too, hidden: it shows it where ours cannot take its place.
+        QList<Qt::TextFormat> formats;
+        answerer.whileBoxOpen = [&](QMessageBox& box) {
+            shown << ShownTexts(QApplication::activeModalWidget());
+            formats << box.textFormat();
+            for (const QLabel* label : box.findChildren<QLabel*>())
+                if (!label->text().isEmpty())
+                    formats << label->textFormat();
+        };
 
         // Pasted into a field entered with Tab, which selected its text.
         form.Edit5->setFocus(Qt::TabFocusReason);
@@ -155,6 +165,9 @@ private slots:
         QCOMPARE(answerer.boxes.size(), 2);
 
         QVERIFY(!picture.Touched());
+        QVERIFY(!formats.isEmpty());
+        for (const Qt::TextFormat format : formats)
+            QCOMPARE(format, Qt::PlainText);
         const QString message = ConversionMessage(pasted);
         for (qsizetype i = 0; i < answerer.boxes.size(); ++i) {
             QCOMPARE(answerer.boxes[i].text, message);
@@ -223,6 +236,39 @@ private slots:
         for (const QRect& button : buttons)
             QVERIFY(!button.intersects(text.boxRect));
         QCOMPARE_LE(NeededHeight(text.text, text.font, text.boxRect.width()), text.boxRect.height());
+    }
+
+    // The error box ends its text with a full stop where the last character sorts after one.
+    void errorBoxAddsAFullStopAfterWhatSortsAfterOne_data() {
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a letter") << "Das Drucksystem antwortet nicht"
+                                  << "Das Drucksystem antwortet nicht.";
+        QTest::newRow("a digit") << "Fehler 42"
+                                 << "Fehler 42.";
+        QTest::newRow("a quote") << "'x' ist kein gültiger Integerwert"
+                                 << "'x' ist kein gültiger Integerwert.";
+        QTest::newRow("a slash") << "Datei /tmp/"
+                                 << "Datei /tmp/.";
+        QTest::newRow("a reason with its own full stop")
+            << "Ausgewählter Drucker ist ungültig: The printer or class does not exist."
+            << "Ausgewählter Drucker ist ungültig: The printer or class does not exist.";
+        QTest::newRow("a hyphen") << "Fehler -"
+                                  << "Fehler -";
+        QTest::newRow("an exclamation mark") << "Halt!"
+                                             << "Halt!";
+        QTest::newRow("a blank") << "Fehler "
+                                 << "Fehler ";
+    }
+
+    void errorBoxAddsAFullStopAfterWhatSortsAfterOne() {
+        QFETCH(QString, error);
+        QFETCH(QString, shown);
+        ModalAnswerer answerer;
+        trikolan::boxes::ShowError(error);
+        QCOMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(answerer.boxes.front().text, shown);
+        QCOMPARE(answerer.boxes.front().icon, QMessageBox::Critical);
     }
 
     void boxIsADialogOfTheMainWindow_data() {

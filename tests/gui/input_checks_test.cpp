@@ -23,6 +23,20 @@ QWidget* Next(TForm1& form, EditField* field) {
     return order[order.indexOf(field) + 1];
 }
 
+// Activates a window of another program, then the form again; true once the form is
+// active and what its activation set off has run.
+bool SwitchedToAnotherWindowAndBack(TForm1& form) {
+    QWidget other;
+    other.setWindowTitle("another program");
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    if (!QTest::qWaitForWindowActive(&other, Patience()))
+        return false;
+    form.activateWindow();
+    return QTest::qWaitForWindowActive(&form, Patience()) && Settled();
+}
+
 void Leave(EditField* field) {
     QTest::keyClick(field, Qt::Key_Tab);
 }
@@ -318,23 +332,45 @@ private slots:
         QCOMPARE(answerer.boxes.size(), 2);
     }
 
+    // Also when the window is active again by the time the focus goes back, as the window
+    // system may make it: the field the focus leaves then runs no check of its own.
+    void focusTakenBackRunsNoCheckOfTheFieldItLeaves() {
+        Window window;
+        TForm1& form = *window.form;
+        form.Edit2->setText("99");
+        form.Edit2->setFocus(Qt::TabFocusReason);
+        TRY_COMPARE(QApplication::focusWidget(), form.Edit2);
+        ModalAnswerer answerer;
+        form.Edit1->ReturnFocus();
+        QVERIFY(Settled());
+        QVERIFY(answerer.boxes.isEmpty());
+        QCOMPARE(QApplication::focusWidget(), form.Edit1);
+    }
+
     void losingActivationToAnotherWindowChecksNothing() {
         Window window;
         TForm1& form = *window.form;
         form.Edit1->setText("9");
         form.Edit1->setFocus(Qt::TabFocusReason);
         ModalAnswerer answerer;
-        QWidget other;
-        other.setWindowTitle("another program");
-        other.resize(200, 100);
-        other.show();
-        other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other, Patience()));
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form, Patience()));
-        QVERIFY(Settled());
+        QVERIFY(SwitchedToAnotherWindowAndBack(form));
         QVERIFY(answerer.boxes.isEmpty());
         QCOMPARE(QApplication::focusWidget(), form.Edit1);
+    }
+
+    // The next digit goes in where the user put the caret, not in place of the value.
+    void caretPlacedInAFieldStaysWhenTheWindowIsActiveAgain() {
+        Window window;
+        TForm1& form = *window.form;
+        QTest::mouseClick(form.Edit1, Qt::LeftButton, {}, QPoint(3, 10));
+        QCOMPARE(QApplication::focusWidget(), form.Edit1);
+        form.Edit1->setCursorPosition(1);
+        QVERIFY(SwitchedToAnotherWindowAndBack(form));
+        QCOMPARE(QApplication::focusWidget(), form.Edit1);
+        QVERIFY(!form.Edit1->hasSelectedText());
+        QCOMPARE(form.Edit1->cursorPosition(), 1);
+        QTest::keyClicks(form.Edit1, "3");
+        QCOMPARE(form.Edit1->text(), "232");
     }
 
     void calculationUsesAValueOutOfRangeUnchanged() {

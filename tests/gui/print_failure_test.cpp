@@ -1,22 +1,59 @@
 #include <QElapsedTimer>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cups/cups.h>
 
 #include <condition_variable>
 #include <csignal>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 #include "ModalAnswerer.h"
 #include "PdfPages.h"
 #include "PrintDialogParts.h"
 #include "PrintSystem.h"
 #include "Window.h"
+#include "widgets/RichEdit.h"
+
+namespace {
+
+// Run once right after the printing library has written a document to the scheduler, and
+// once right after it has connected to it.
+std::function<void()> s_afterDocument;
+std::function<void()> s_afterConnecting;
+
+} // namespace
+
+// Takes the place of libcups' own for the printing library, which the test loads into its
+// process, so that the test can act at the moment the whole document has gone out.
+extern "C" Q_DECL_EXPORT http_status_t cupsWriteRequestData(http_t* http, const char* buffer, size_t length) {
+    using Write = http_status_t (*)(http_t*, const char*, size_t);
+    static const auto write = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "cupsWriteRequestData"));
+    const http_status_t status = write(http, buffer, length);
+    if (s_afterDocument)
+        std::exchange(s_afterDocument, nullptr)();
+    return status;
+}
+
+extern "C" Q_DECL_EXPORT http_t* httpConnect2(const char* host, int port, http_addrlist_t* addresses,
+                                              int family, http_encryption_t encryption, int blocking,
+                                              int milliseconds, int* cancel) {
+    using Connect = http_t* (*)(const char*, int, http_addrlist_t*, int, http_encryption_t, int, int, int*);
+    static const auto connect = reinterpret_cast<Connect>(dlsym(RTLD_NEXT, "httpConnect2"));
+    http_t* http = connect(host, port, addresses, family, encryption, blocking, milliseconds, cancel);
+    if (s_afterConnecting)
+        std::exchange(s_afterConnecting, nullptr)();
+    return http;
+}
 
 namespace {
 
@@ -157,10 +194,30 @@ private:
     bool m_wasSet;
 };
 
-// The application's error box: caption, error icon, one OK, the text with its full stop.
+// The largest request the test scheduler takes, as with-cups.sh was told it ("64k").
+qsizetype MaxRequestSize() {
+    const QString size = qEnvironmentVariable("TRIKOLAN_CUPS_MAX_REQUEST_SIZE");
+    const qsizetype factor = size.endsWith('k') ? 1024 : (size.endsWith('m') ? 1024 * 1024 : 1);
+    return QStringView(size).left(factor > 1 ? size.size() - 1 : size.size()).toLongLong() * factor;
+}
+
+// Lines of letters no compression shrinks much, longer in all than the given size.
+QString TextOfMoreThan(qsizetype size) {
+    QRandomGenerator letters(18);
+    QString text;
+    while (text.size() <= size) {
+        for (int i = 0; i < 60; ++i)
+            text += QChar('a' + letters.bounded(26));
+        text += '\n';
+    }
+    return text;
+}
+
+// The application's error box: caption, error icon, one OK, the text with one full stop.
 bool IsErrorBox(const ModalAnswerer::Seen& box, const QString& startOfText) {
-    const bool is = box.text.startsWith(startOfText) && box.text.endsWith('.') && box.caption == "Trikolan" &&
-                    box.icon == QMessageBox::Critical && box.buttons == QStringList{"OK"};
+    const bool is = box.text.startsWith(startOfText) && box.text.endsWith('.') && !box.text.endsWith("..") &&
+                    box.caption == "Trikolan" && box.icon == QMessageBox::Critical &&
+                    box.buttons == QStringList{"OK"};
     if (!is)
         qWarning() << "not the error box for" << startOfText << ":" << box.caption << box.icon << box.buttons
                    << box.text;
@@ -184,8 +241,10 @@ private slots:
         Print(*window.form);
         QCOMPARE(answerer.dialogsAnswered, 1);
         QCOMPARE(answerer.boxes.size(), 1);
+        // The scheduler's reason in German, whatever the locale.
         QVERIFY(IsErrorBox(answerer.boxes[0], "Ausgewählter Drucker ist ungültig: "));
-        QVERIFY2(answerer.boxes[0].text.contains("Trikolan_Reject"), qPrintable(answerer.boxes[0].text));
+        QCOMPARE(answerer.boxes[0].text,
+                 "Ausgewählter Drucker ist ungültig: Ziel „Trikolan_Reject“ akzeptiert keine Druckaufträge.");
         QCOMPARE(NewJobs().size(), 0);
     }
 
@@ -203,6 +262,8 @@ private slots:
         QVERIFY(deleted);
         QCOMPARE(answerer.boxes.size(), 1);
         QVERIFY(IsErrorBox(answerer.boxes[0], "Ausgewählter Drucker ist ungültig"));
+        QCOMPARE(answerer.boxes[0].text,
+                 "Ausgewählter Drucker ist ungültig: Der Drucker oder die Klasse existiert nicht.");
         QCOMPARE(NewJobs().size(), 0);
     }
 
@@ -255,6 +316,52 @@ private slots:
         QCOMPARE(NewJobs().size(), 1);
     }
 
+    // The document has gone out whole, and the scheduler stops before it answers: the job
+    // is not taken for printed.
+    void schedulerThatStopsAtTheFinishOfTheDocumentIsReportedInTime() {
+        Window window;
+        window.form->Button1->click();
+        std::unique_ptr<StoppedScheduler> stopped;
+        QElapsedTimer clock;
+        s_afterDocument = [&] {
+            stopped = std::make_unique<StoppedScheduler>();
+            QElapsedTimer stopping;
+            stopping.start();
+            while (!stopped->IsStopped() && stopping.elapsed() < Patience())
+                std::this_thread::yield();
+            clock.start();
+        };
+        ModalAnswerer answerer;
+        qint64 reportedAfterMs = -1;
+        answerer.whileBoxOpen = [&](QMessageBox&) { reportedAfterMs = clock.elapsed(); };
+        Print(*window.form);
+        QVERIFY2(stopped, "no document went out");
+        QVERIFY2(stopped->IsStopped(), "the program waited until the scheduler was let go on");
+        stopped->Resume();
+        QCOMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(answerer.boxes[0].text, "Das Drucksystem antwortet nicht.");
+        QVERIFY(IsErrorBox(answerer.boxes[0], "Das Drucksystem antwortet nicht"));
+        QVERIFY2(reportedAfterMs >= 0 && reportedAfterMs < HangBoundMs,
+                 qPrintable(QString::number(reportedAfterMs)));
+    }
+
+    // A scheduler short of room refuses the document of a job it has created: the box says
+    // so with its reason, and the job does not stay on the queue.
+    void documentTheSchedulerRefusesIsReportedAndItsJobCancelled() {
+        const qsizetype limit = MaxRequestSize();
+        QVERIFY2(limit > 0, "the test scheduler takes documents of any size");
+        Window window;
+        window.form->RichEdit1->setPlainText(TextOfMoreThan(2 * limit));
+        ModalAnswerer answerer;
+        Print(*window.form);
+        QCOMPARE(answerer.boxes.size(), 1);
+        QVERIFY(IsErrorBox(answerer.boxes[0], "Das Drucksystem hat den Auftrag abgelehnt: "));
+        const QList<PrintJob> jobs = NewJobs();
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs[0].state, "canceled");
+        QVERIFY(!AnyJobLeft());
+    }
+
     // The document is not written to the temporary folder, so all of it reaches the printer.
     void fullTemporaryFolderStillPrintsTheWholePage() {
         FullFolder full;
@@ -303,18 +410,27 @@ private slots:
     }
 
     // Last: the scheduler does not come back.
+    // The scheduler ends once the program has connected to it to check the confirmed printer:
+    // the connection breaks under the program's request.
     void schedulerThatEndedIsReported() {
         Window window;
         window.form->Button1->click();
         ModalAnswerer answerer;
-        answerer.whilePrintDialogOpen = [](QPrintDialog&) {
-            ::kill(SchedulerPid(), SIGTERM);
-            TRY_VERIFY(ProcessState(SchedulerPid()) == 'Z' || ProcessState(SchedulerPid()) == '\0');
+        bool ended = false;
+        answerer.whilePrintDialogOpen = [&](QPrintDialog&) {
+            s_afterConnecting = [&] {
+                ::kill(SchedulerPid(), SIGTERM);
+                ended = QTest::qWaitFor(
+                    [] {
+                        return ProcessState(SchedulerPid()) == 'Z' || ProcessState(SchedulerPid()) == '\0';
+                    },
+                    Patience());
+            };
         };
         Print(*window.form);
+        QVERIFY(ended);
         QCOMPARE(answerer.dialogsAnswered, 1);
         QCOMPARE(answerer.boxes.size(), 1);
-        QCOMPARE(answerer.boxes[0].text, "Das Drucksystem ist nicht erreichbar.");
         QVERIFY(IsErrorBox(answerer.boxes[0], "Das Drucksystem ist nicht erreichbar"));
 
         // The next "Drucken" finds it gone before any dialog.

@@ -2,8 +2,10 @@
 #include <QDialogButtonBox>
 #include <QPageLayout>
 #include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -19,37 +21,23 @@
 #include "PrintSystem.h"
 #include "Window.h"
 #include "XServer.h"
+#include "printing/QtPrintParts.h"
 
 namespace {
 
 // Chooses paper and orientation under "Eigenschaften", in the printer's own dialog.
 void ChoosePage(QPrintDialog& dialog, const QString& paper, QPageLayout::Orientation orientation) {
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* properties = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!properties || properties == &dialog || !properties->isVisible())
-            return;
-        poll.stop();
-        auto* sizes = properties->findChild<QComboBox*>("pageSizeCombo");
+    InProperties(dialog, [&](QDialog& properties) {
+        auto* sizes = properties.findChild<QComboBox*>("pageSizeCombo");
         QVERIFY(sizes);
         const int size = sizes->findText(paper);
         QVERIFY2(size >= 0, qPrintable(paper));
         sizes->setCurrentIndex(size);
-        auto* turn = properties->findChild<QRadioButton*>(orientation == QPageLayout::Landscape ? "landscape"
-                                                                                                : "portrait");
+        auto* turn = properties.findChild<QRadioButton*>(orientation == QPageLayout::Landscape ? "landscape"
+                                                                                               : "portrait");
         QVERIFY(turn);
         turn->click();
-        properties->accept();
     });
-    poll.start(20);
-    dialog.findChild<QPushButton*>("properties")->click();
-}
-
-// Opens the lower half of the dialog, "Einstellungen >>".
-void ShowSettings(QPrintDialog& dialog) {
-    for (QPushButton* button : dialog.findChild<QDialogButtonBox*>()->findChildren<QPushButton*>())
-        if (button->text().contains(">>"))
-            button->click();
 }
 
 QSizeF PageSizeMm(const QString& pdf) {
@@ -64,6 +52,18 @@ QSizeF PageSizeMm(const QString& pdf) {
 
 bool Near(double measuredMm, double expectedMm) {
     return std::abs(measuredMm - expectedMm) <= 0.3;
+}
+
+QStringList Words(const QStringList& lines) {
+    return lines.join(' ').split(' ', Qt::SkipEmptyParts);
+}
+
+QStringList PrintedWords(const QList<PdfPage>& pages) {
+    QStringList lines;
+    for (const PdfPage& page : pages)
+        for (const PdfLine& line : page)
+            lines << line.text;
+    return Words(lines);
 }
 
 } // namespace
@@ -92,20 +92,162 @@ private slots:
         const QList<PrintJob> jobs = NewJobs();
         QCOMPARE(jobs.size(), 1);
         QCOMPARE(jobs[0].name, "");
-        QCOMPARE(jobs[0].copies, 1);
         QCOMPARE(jobs[0].pages, 1);
+        QCOMPARE(Differences(jobs[0], Chosen()), QString());
     }
 
-    void threeCopiesAreOneJobAskingForThree() {
+    // The printer makes the copies, in the order chosen.
+    void copiesAreOneJobAskingForThem_data() {
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("collate");
+        QTest::newRow("three, collated") << 3 << true;
+        QTest::newRow("three, uncollated") << 3 << false;
+        QTest::newRow("one") << 1 << false;
+    }
+
+    void copiesAreOneJobAskingForThem() {
+        QFETCH(int, copies);
+        QFETCH(bool, collate);
         Window window;
         window.form->Button1->click();
         ModalAnswerer answerer;
-        answerer.whilePrintDialogOpen = [](QPrintDialog& dialog) { Copies(dialog)->setValue(3); };
+        answerer.whilePrintDialogOpen = [&](QPrintDialog& dialog) {
+            ShowSettings(dialog);
+            Copies(dialog)->setValue(copies);
+            Collate(dialog)->setChecked(collate);
+        };
         Print(*window.form);
         const QList<PrintJob> jobs = NewJobs();
         QCOMPARE(jobs.size(), 1);
-        QCOMPARE(jobs[0].copies, 3);
         QCOMPARE(jobs[0].pages, 1);
+        Chosen chosen;
+        chosen.copies = copies;
+        chosen.collate = collate;
+        QCOMPARE(Differences(jobs[0], chosen), QString());
+    }
+
+    void sidesAreTheChosenOnes_data() {
+        QTest::addColumn<QString>("sides");
+        QTest::addColumn<bool>("landscape");
+        for (const char* sides : {"one-sided", "two-sided-long-edge", "two-sided-short-edge"}) {
+            QTest::addRow("%s, portrait", sides) << sides << false;
+            QTest::addRow("%s, landscape", sides) << sides << true;
+        }
+    }
+
+    void sidesAreTheChosenOnes() {
+        QFETCH(QString, sides);
+        QFETCH(bool, landscape);
+        Window window;
+        window.form->Button1->click();
+        ModalAnswerer answerer;
+        answerer.whilePrintDialogOpen = [&](QPrintDialog& dialog) {
+            ChoosePrinter(dialog, "Trikolan_HP");
+            ChoosePage(dialog, "A4", landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+            ShowSettings(dialog);
+            ChooseSides(dialog, sides);
+        };
+        Print(*window.form);
+        const QList<PrintJob> jobs = NewJobs();
+        QCOMPARE(jobs.size(), 1);
+        Chosen chosen;
+        chosen.printer = "Trikolan_HP";
+        chosen.sides = sides;
+        chosen.landscape = landscape;
+        QCOMPARE(Differences(jobs[0], chosen), QString());
+    }
+
+    // What the printer offers beyond paper and pages, under "Eigenschaften".
+    void printersOwnSettingsGoWithTheJob() {
+        Window window;
+        window.form->Button1->click();
+        ModalAnswerer answerer;
+        answerer.whilePrintDialogOpen = [&](QPrintDialog& dialog) {
+            ChoosePrinter(dialog, "Trikolan_HP");
+            InProperties(dialog, [](QDialog& properties) {
+                QVERIFY(ChooseOwnSetting(properties, "1200 dpi"));
+                QVERIFY(ChooseOwnSetting(properties, "Staple"));
+            });
+        };
+        Print(*window.form);
+        const QList<PrintJob> jobs = NewJobs();
+        QCOMPARE(jobs.size(), 1);
+        Chosen chosen;
+        chosen.printer = "Trikolan_HP";
+        chosen.media = "Letter"; // the printer's own paper, which its dialog shows
+        chosen.ownOptions = {{"Resolution", "1200dpi"}, {"finish", "staple"}};
+        QCOMPARE(Differences(jobs[0], chosen), QString());
+    }
+
+    // A preset saved with lpoptions, chosen in the dialog or as the user's default printer.
+    void savedPresetGoesWithTheJob_data() {
+        QTest::addColumn<bool>("asDefault");
+        QTest::newRow("chosen in the dialog") << false;
+        QTest::newRow("the user's default") << true;
+    }
+
+    void savedPresetGoesWithTheJob() {
+        QFETCH(bool, asDefault);
+        const QString preset = "Trikolan_PDF/zweiseitig";
+        QVERIFY(Administer("lpoptions", {"-p", preset, "-o", "sides=two-sided-long-edge", "-o", "copies=2",
+                                         "-o", "print-quality=5"}));
+        const auto forget = qScopeGuard([&] {
+            Administer("lpoptions", {"-x", preset});
+            Administer("lpoptions", {"-d", "Trikolan_Test"});
+        });
+        if (asDefault)
+            QVERIFY(Administer("lpoptions", {"-d", preset}));
+        Window window;
+        window.form->Button1->click();
+        ModalAnswerer answerer;
+        QString printerShown;
+        int copiesShown = 0;
+        answerer.whilePrintDialogOpen = [&](QPrintDialog& dialog) {
+            if (!asDefault)
+                ChoosePrinter(dialog, preset);
+            printerShown = Printers(dialog)->currentText();
+            copiesShown = Copies(dialog)->value();
+        };
+        Print(*window.form);
+        QCOMPARE(answerer.boxes.size(), 0);
+        QCOMPARE(printerShown, preset);
+        QCOMPARE(copiesShown, 2);
+        const QList<PrintJob> jobs = NewJobs();
+        QCOMPARE(jobs.size(), 1);
+        Chosen chosen;
+        chosen.printer = "Trikolan_PDF";
+        chosen.media = "Letter"; // the printer's own paper, which the dialog takes on
+        chosen.sides = "two-sided-long-edge";
+        chosen.copies = 2;
+        chosen.ownOptions = {{"print-quality", "high"}}; // 5, as the scheduler names it
+        QCOMPARE(Differences(jobs[0], chosen), QString());
+    }
+
+    // What the program reaches of Qt's print dialog and engine by Qt's own names: each check
+    // fails when Qt renames or renumbers one of them.
+    void qtPrintPartsAreWhereTheProgramLooksForThem() {
+        namespace qtparts = trikolan::printing::qtparts;
+        QPrinter printer(QPrinterInfo::printerInfo("Trikolan_HP"));
+        QPrintDialog dialog(&printer);
+        QVERIFY2(qtparts::PageRangeGroup(dialog), "Qt's print dialog has no page range group 'gbPrintRange'");
+        QString offered;
+        QVERIFY2(
+            qtparts::InterceptPrinterChoice(dialog,
+                                            [&](const QString& name, const std::function<void()>& takeIt) {
+                                                offered = name;
+                                                takeIt();
+                                            }),
+            "Qt's print dialog has no list 'printers' with the handler '_q_printerChanged' of "
+            "'QPrintWidget'");
+        ChoosePrinter(dialog, "Trikolan_PDF");
+        QCOMPARE(offered, "Trikolan_PDF");
+        QCOMPARE(printer.printerName(), "Trikolan_PDF"); // Qt's own handler ran
+        auto* pageSet = dialog.findChild<QComboBox*>("pageSetCombo");
+        QVERIFY(pageSet);
+        pageSet->setCurrentIndex(1);
+        dialog.accept();
+        QVERIFY2(qtparts::DialogCupsOptions(printer).contains("page-set"),
+                 "Qt's print engine keeps the dialog's CUPS options under another key than 0xfe00");
     }
 
     void cancelledDialogCreatesNoJob() {
@@ -137,7 +279,10 @@ private slots:
         Window window;
         window.form->Button1->click();
         ModalAnswerer answerer;
-        answerer.whilePrintDialogOpen = [](QPrintDialog& dialog) { Copies(dialog)->setValue(2); };
+        answerer.whilePrintDialogOpen = [](QPrintDialog& dialog) {
+            ChoosePrinter(dialog, "Trikolan_PDF");
+            Copies(dialog)->setValue(2);
+        };
         Print(*window.form);
         int copiesShown = 0;
         QString printerShown;
@@ -148,11 +293,16 @@ private slots:
         Print(*window.form);
         QCOMPARE(answerer.dialogsAnswered, 2);
         QCOMPARE(copiesShown, 2);
-        QCOMPARE(printerShown, "Trikolan_Test");
+        QCOMPARE(printerShown, "Trikolan_PDF");
         const QList<PrintJob> jobs = NewJobs();
         QCOMPARE(jobs.size(), 2);
         QCOMPARE(jobs[0].pages, jobs[1].pages);
-        QCOMPARE(jobs[1].copies, 2);
+        Chosen chosen;
+        chosen.printer = "Trikolan_PDF";
+        chosen.media = "Letter"; // the printer's own paper, which the dialog takes on
+        chosen.copies = 2;
+        QCOMPARE(Differences(jobs[0], chosen), QString());
+        QCOMPARE(Differences(jobs[1], chosen), QString());
     }
 
     // The Generic PDF printer cannot print 6.35 mm along the sides and 12.7 mm along the top
@@ -195,17 +345,73 @@ private slots:
         Print(*window.form);
         const QList<PrintJob> jobs = NewJobs();
         QCOMPARE(jobs.size(), 1);
-        QCOMPARE(jobs[0].printer, queue);
+        Chosen chosen;
+        chosen.printer = queue;
+        chosen.media = paper;
+        chosen.landscape = landscape;
+        QCOMPARE(Differences(jobs[0], chosen), QString());
         const QSizeF sheet = PageSizeMm(jobs[0].document);
         QVERIFY2(Near(sheet.width(), sheetMm.width()) && Near(sheet.height(), sheetMm.height()),
                  qPrintable(QString("%1 x %2").arg(sheet.width()).arg(sheet.height())));
         const QList<PdfPage> pages = ReadPdfPages(jobs[0].document);
         QCOMPARE(pages.size(), 1);
+        // Every line fits: the page shows the lines one for one.
+        QStringList printed, expected;
+        for (const PdfLine& line : pages[0])
+            printed << line.text;
+        for (const QString& line : window.Lines())
+            if (!line.trimmed().isEmpty())
+                expected << line.simplified();
+        QCOMPARE(printed, expected);
         const PdfLine& first = pages[0].front();
         QVERIFY2(Near(first.leftMm - cornerMm.x(), 15.0), qPrintable(QString::number(first.leftMm)));
         QVERIFY2(Near(first.topMm - cornerMm.y(), 12.0), qPrintable(QString::number(first.topMm)));
         QVERIFY2(Near(pages[0].back().topMm - cornerMm.y(), 172.0),
                  qPrintable(QString::number(pages[0].back().topMm)));
+    }
+
+    // The Generic PDF printer's A5 sheet is printable from 6.35 mm in at the sides and 12.7 mm
+    // at the top and bottom. A line that would run past the printable area's right edge goes
+    // on in the next place of the grid, and what follows moves down, on to a next page.
+    void narrowPaperKeepsEveryWordOnTheSheet_data() {
+        QTest::addColumn<QString>("queue");
+        QTest::addColumn<bool>("chooseA5");
+        QTest::newRow("A5 chosen") << "Trikolan_PDF" << true;
+        QTest::newRow("A5 the printer's own") << "Trikolan_A5" << false;
+    }
+
+    void narrowPaperKeepsEveryWordOnTheSheet() {
+        QFETCH(QString, queue);
+        QFETCH(bool, chooseA5);
+        Window window;
+        window.form->Button1->click();
+        ModalAnswerer answerer;
+        answerer.whilePrintDialogOpen = [&](QPrintDialog& dialog) {
+            ChoosePrinter(dialog, queue);
+            if (chooseA5)
+                ChoosePage(dialog, "A5", QPageLayout::Portrait);
+        };
+        Print(*window.form);
+        const QList<PrintJob> jobs = NewJobs();
+        QCOMPARE(jobs.size(), 1);
+        Chosen chosen;
+        chosen.printer = queue;
+        chosen.media = "A5";
+        QCOMPARE(Differences(jobs[0], chosen), QString());
+        const QSizeF sheet = PageSizeMm(jobs[0].document);
+        QVERIFY2(Near(sheet.width(), 148.0) && Near(sheet.height(), 210.0),
+                 qPrintable(QString("%1 x %2").arg(sheet.width()).arg(sheet.height())));
+        const QPointF corner(6.35, 12.7);
+        const QList<PdfPage> pages = ReadPdfPages(jobs[0].document);
+        QCOMPARE(PrintedWords(pages), Words(window.Lines()));
+        for (const PdfPage& page : pages) {
+            for (const PdfLine& line : page) {
+                QVERIFY2(line.rightMm <= sheet.width() - corner.x() + 0.3, qPrintable(line.text));
+                QVERIFY2(line.topMm + 3.5 <= sheet.height() - corner.y() + 0.3, qPrintable(line.text));
+                const double place = (line.topMm - corner.y() - 12.0) / 4.0;
+                QVERIFY2(std::abs(place - std::round(place)) <= 0.3 / 4.0, qPrintable(line.text));
+            }
+        }
     }
 
     // Printing is always of the whole page: a page choice, even one forced past the dialog,
@@ -234,9 +440,10 @@ private slots:
         QCOMPARE(offered, QStringList());
         const QList<PrintJob> jobs = NewJobs();
         QCOMPARE(jobs.size(), 1);
-        QCOMPARE(jobs[0].pageRanges, "");
-        QCOMPARE(jobs[0].pageSet, "");
+        QCOMPARE(jobs[0].attributes.value("page-ranges"), "");
+        QCOMPARE(jobs[0].attributes.value("page-set"), "");
         QCOMPARE(jobs[0].pages, 1);
+        QCOMPARE(Differences(jobs[0], Chosen()), QString());
     }
 
     void vanishedPrinterGivesWayToTheDefault() {
@@ -250,7 +457,10 @@ private slots:
         };
         Print(*window.form);
         QCOMPARE(NewJobs().size(), 1);
-        QCOMPARE(NewJobs()[0].printer, "Trikolan_Vanishing");
+        Chosen chosen;
+        chosen.printer = "Trikolan_Vanishing";
+        chosen.copies = 2;
+        QCOMPARE(Differences(NewJobs()[0], chosen), QString());
         QVERIFY(DeleteQueue("Trikolan_Vanishing"));
         CountJobsFromHere();
         QString printerShown;
@@ -265,8 +475,8 @@ private slots:
         QCOMPARE(copiesShown, 2);
         const QList<PrintJob> jobs = NewJobs();
         QCOMPARE(jobs.size(), 1);
-        QCOMPARE(jobs[0].printer, "Trikolan_Test");
-        QCOMPARE(jobs[0].copies, 2);
+        chosen.printer = "Trikolan_Test";
+        QCOMPARE(Differences(jobs[0], chosen), QString());
     }
 };
 

@@ -1,6 +1,8 @@
+#include <QApplication>
 #include <QDir>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -8,6 +10,7 @@
 #include "PdfPrinter.h"
 #include "Window.h"
 #include "printing/LinePainter.h"
+#include "printing/PrintError.h"
 #include "widgets/EditField.h"
 
 namespace {
@@ -20,7 +23,7 @@ QList<PdfPage> PrintToPdf(TForm1& form, const QString& path) {
     return ReadPdfPages(path);
 }
 
-QString Collapsed(QString line) {
+QString Collapsed(const QString& line) {
     return line.simplified();
 }
 
@@ -113,6 +116,48 @@ private slots:
                  qPrintable(QString::number(pages[0].back().topMm)));
         QCOMPARE(pages.back().back().text,
                  "Diese werden mit dem Endfaden verbunden und festgezogen. FERTIG.");
+    }
+
+    // A dark colour scheme draws the screen's text near white; paper always gets black.
+    void inkIsBlackUnderADarkColourScheme() {
+        Window window;
+        window.form->Button1->click();
+        const QPalette before = QApplication::palette();
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+        QPalette dark = before;
+        dark.setColor(QPalette::Base, QColor(35, 38, 39));
+        dark.setColor(QPalette::Window, QColor(49, 54, 59));
+        dark.setColor(QPalette::Text, QColor(252, 252, 252));
+        dark.setColor(QPalette::WindowText, QColor(252, 252, 252));
+        QApplication::setPalette(dark);
+        const QString pdf = m_folder.filePath("dark.pdf");
+        QVERIFY(!PrintToPdf(*window.form, pdf).value(0).isEmpty());
+        QCOMPARE(InkColours(pdf), QSet<QRgb>{qRgb(0, 0, 0)});
+    }
+
+    // Only the face comes from the screen: the page is plain under a bold, slanted desktop font.
+    void printedFaceIsPlainWhateverTheApplicationFont() {
+        Window window;
+        window.form->Button1->click();
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+        QFont heavy = before;
+        heavy.setWeight(QFont::Black);
+        heavy.setStyle(QFont::StyleItalic);
+        QApplication::setFont(heavy);
+        const QList<PdfPage> pages = PrintToPdf(*window.form, m_folder.filePath("plain.pdf"));
+        QVERIFY(!pages.isEmpty() && !pages.front().isEmpty());
+        QCOMPARE(pages.front().front().font.section('+', -1), "LiberationMono");
+    }
+
+    // A device that cannot be drawn on is reported, not drawn past.
+    void unwritableOutputIsReported() {
+        Window window;
+        window.form->Button1->click();
+        const auto printer = PdfPrinter(m_folder.filePath("missing/folder/page.pdf"));
+        QVERIFY_THROWS_EXCEPTION(
+            trikolan::printing::PrintError,
+            trikolan::printing::PaintLines(*printer, window.Lines(), window.form->RichEdit1->font()));
     }
 
     void printedSizeDoesNotDependOnTheAreaFontSize() {

@@ -1,6 +1,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,7 +19,7 @@ namespace {
 
 // Ends the program as a user does, with "Ende".
 void ClickEnde(quint64 window) {
-    QVERIFY(xserver::Xdotool({"mousemove", "--window", QString::number(window), "360", "77", "click", "1"}));
+    QVERIFY(xserver::ClickAt(window, ClickPoint(&TForm1::Button3)));
 }
 
 // The processes whose environment holds an entry, such as a HOME no other process has.
@@ -33,6 +34,25 @@ QStringList ProcessesWith(const QByteArray& entry) {
         }
     }
     return found;
+}
+
+// The files of the libraries a process has mapped.
+QStringList MappedLibraries(qint64 pid) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    QStringList files;
+    if (!maps.open(QIODevice::ReadOnly))
+        return files;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QString file = QFileInfo(QString::fromLocal8Bit(line.mid(line.indexOf('/')))).fileName();
+        if (line.contains('/') && file.contains(".so") && !files.contains(file))
+            files << file;
+    }
+    return files;
+}
+
+bool MapsAny(const QStringList& libraries, const QString& prefix) {
+    return std::any_of(libraries.begin(), libraries.end(),
+                       [&](const QString& library) { return library.startsWith(prefix); });
 }
 
 // A session bus of the test's own, listening where it is told to.
@@ -105,6 +125,35 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
     }
 
+    // A start maps neither the print support nor libcups; the first "Drucken" brings them.
+    void printingLibraryIsLoadedWhenTheProgramFirstPrints() {
+        QTemporaryDir nowhere;
+        QVERIFY(nowhere.isValid());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // No print system: "Drucken" then reports, from the printing library, that there
+        // is no printer.
+        environment.insert("CUPS_SERVER", nowhere.filePath("cups.sock"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(qEnvironmentVariable("TRIKOLAN_PROGRAM"), {});
+        QVERIFY(program.waitForStarted());
+        quint64 window = 0;
+        TRY_VERIFY((window = xserver::ProgramWindow(program.processId())) != 0);
+        const QStringList atStart = MappedLibraries(program.processId());
+        QVERIFY2(MapsAny(atStart, "libQt6Widgets"), qPrintable(atStart.join(' ')));
+        QVERIFY2(!MapsAny(atStart, "trikolan-printing"), qPrintable(atStart.join(' ')));
+        QVERIFY2(!MapsAny(atStart, "libQt6PrintSupport"), qPrintable(atStart.join(' ')));
+        QVERIFY2(!MapsAny(atStart, "libcups"), qPrintable(atStart.join(' ')));
+
+        QVERIFY(xserver::ClickAt(window, ClickPoint(&TForm1::Button2)));
+        TRY_VERIFY(xserver::ProgramWindow(program.processId(), "^Trikolan$") != 0);
+        const QStringList printing = MappedLibraries(program.processId());
+        QVERIFY2(MapsAny(printing, "trikolan-printing.so"), qPrintable(printing.join(' ')));
+        QVERIFY2(MapsAny(printing, "libcups"), qPrintable(printing.join(' ')));
+        program.kill();
+        QVERIFY(program.waitForFinished(Patience()));
+    }
+
     void programLeavesNoProcessAndNoFileBehind_data() {
         QTest::addColumn<QString>("bus");
         QTest::newRow("no session bus known") << "";
@@ -146,6 +195,34 @@ private slots:
         QCOMPARE(ProcessesWith("HOME=" + home.path().toLocal8Bit()), QStringList());
         QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
+    }
+
+    void startWithoutAPlaceToShowTheWindowEndsWithQtsMessageAndStatus1_data() {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value"); // none: not set at all
+        QTest::newRow("no display named") << "DISPLAY" << QString();
+        QTest::newRow("a display no server has") << "DISPLAY"
+                                                 << ":9999";
+        QTest::newRow("a platform Qt does not know") << "QT_QPA_PLATFORM"
+                                                     << "nonsense";
+    }
+
+    void startWithoutAPlaceToShowTheWindowEndsWithQtsMessageAndStatus1() {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (value.isNull())
+            environment.remove(variable);
+        else
+            environment.insert(variable, value);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(qEnvironmentVariable("TRIKOLAN_PROGRAM"), {});
+        QVERIFY(program.waitForFinished(Patience()));
+        const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        QVERIFY2(errors.contains("no Qt platform plugin could be initialized"), qPrintable(errors));
     }
 };
 

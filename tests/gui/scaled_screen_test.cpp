@@ -7,9 +7,6 @@
 
 #include "Patience.h"
 #include "Window.h"
-#include "desktop/ScreenPlacement.h"
-
-using trikolan::desktop::FittedPosition;
 
 class ScaledScreenTest : public GuiTest {
     Q_OBJECT
@@ -19,25 +16,6 @@ private slots:
         GuiTest::initTestCase();
         QCOMPARE(qApp->devicePixelRatio(), 2.0);
         QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 960, 540));
-    }
-
-    void fittedPositionMovesJustEnough_data() {
-        QTest::addColumn<QRect>("frame");
-        QTest::addColumn<QPoint>("expected");
-        const QSize size(653, 463);
-        QTest::newRow("fits") << QRect({255, 175}, QSize(600, 300)) << QPoint(255, 175);
-        QTest::newRow("touches the bottom right") << QRect({307, 77}, size) << QPoint(307, 77);
-        QTest::newRow("below the bottom") << QRect({255, 175}, size) << QPoint(255, 77);
-        QTest::newRow("beyond the right") << QRect({400, 20}, size) << QPoint(307, 20);
-        QTest::newRow("both") << QRect({900, 500}, size) << QPoint(307, 77);
-        QTest::newRow("above and left of the area") << QRect({-30, -5}, size) << QPoint(0, 0);
-        QTest::newRow("larger than the area") << QRect({100, 100}, QSize(1000, 600)) << QPoint(0, 0);
-    }
-
-    void fittedPositionMovesJustEnough() {
-        QFETCH(QRect, frame);
-        QFETCH(QPoint, expected);
-        QCOMPARE(FittedPosition(frame, QRect(0, 0, 960, 540)), expected);
     }
 
     void wholeWindowIsOnTheScreen() {
@@ -71,7 +49,7 @@ private slots:
 
     void programIconComesInEverySize() {
         const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
-        for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        for (const int size : {TRIKOLAN_ICON_SIZES})
             QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
     }
 };

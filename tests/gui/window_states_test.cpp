@@ -34,6 +34,10 @@ bool RequestMaximising(WId window) {
     return Run("wmctrl", {"-i", "-r", QString::number(window), "-b", "add,maximized_vert,maximized_horz"});
 }
 
+bool Viewable(WId window) {
+    return Output("xwininfo", {"-id", QString::number(window)}).contains("Map State: IsViewable");
+}
+
 bool HasState(WId window, const QString& state) {
     return xserver::Property(window, "_NET_WM_STATE").contains(state);
 }
@@ -126,8 +130,8 @@ private slots:
              boxRestoredWithIt = false;
         QVERIFY(WhileABoxIsOpen(form, [&](QMessageBox& box) {
             const WId id = box.winId();
-            if (!QTest::qWaitFor([&] { return !xserver::Property(id, "_NET_FRAME_EXTENTS").isEmpty(); },
-                                 Patience()))
+            // A window manager drops the request for a window it has not mapped yet.
+            if (!QTest::qWaitFor([&] { return Viewable(id); }, Patience()))
                 return;
             xserver::Xdotool({"windowminimize", QString::number(id)});
             boxMinimised = QTest::qWaitFor([&] { return hidden(id); }, Patience());

@@ -12,6 +12,7 @@
 #include "Patience.h"
 #include "Window.h"
 #include "XServer.h"
+#include "desktop/ScreenPlacement.h"
 #include "widgets/EditField.h"
 
 using trikolan::widgets::EditField;
@@ -91,6 +92,42 @@ private slots:
         QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(form.windowFlags() & Qt::WindowCloseButtonHint);
         TRY_COMPARE(form.frameGeometry().topLeft(), QPoint(255, 175));
+    }
+
+    // Where the window goes on the screens it is placed on: a 1920x1080 screen at a scale
+    // factor of 2, whose area is 960x540, and one at 1x with a panel along its left or top
+    // edge, whose area does not begin at the screen's corner.
+    void fittedPositionMovesJustEnough_data() {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QPoint>("expected");
+        const QSize size(653, 463);
+        const QRect scaled(0, 0, 960, 540), leftPanel(48, 0, 1872, 1080), topPanel(0, 32, 1920, 1048);
+        QTest::newRow("fits") << scaled << QRect({255, 175}, QSize(600, 300)) << QPoint(255, 175);
+        QTest::newRow("touches the bottom right") << scaled << QRect({307, 77}, size) << QPoint(307, 77);
+        QTest::newRow("below the bottom") << scaled << QRect({255, 175}, size) << QPoint(255, 77);
+        QTest::newRow("beyond the right") << scaled << QRect({400, 20}, size) << QPoint(307, 20);
+        QTest::newRow("both") << scaled << QRect({900, 500}, size) << QPoint(307, 77);
+        QTest::newRow("above and left of the area") << scaled << QRect({-30, -5}, size) << QPoint(0, 0);
+        QTest::newRow("larger than the area")
+            << scaled << QRect({100, 100}, QSize(1000, 600)) << QPoint(0, 0);
+        QTest::newRow("panel at the left, fits") << leftPanel << QRect({255, 175}, size) << QPoint(255, 175);
+        QTest::newRow("panel at the left, beyond the right")
+            << leftPanel << QRect({1500, 175}, size) << QPoint(1267, 175);
+        QTest::newRow("panel at the left, over the panel")
+            << leftPanel << QRect({10, 175}, size) << QPoint(48, 175);
+        QTest::newRow("panel at the top, fits") << topPanel << QRect({255, 175}, size) << QPoint(255, 175);
+        QTest::newRow("panel at the top, below the bottom")
+            << topPanel << QRect({255, 700}, size) << QPoint(255, 617);
+        QTest::newRow("panel at the top, over the panel")
+            << topPanel << QRect({255, 10}, size) << QPoint(255, 32);
+    }
+
+    void fittedPositionMovesJustEnough() {
+        QFETCH(QRect, available);
+        QFETCH(QRect, frame);
+        QFETCH(QPoint, expected);
+        QCOMPARE(trikolan::desktop::FittedPosition(frame, available), expected);
     }
 
     void captionsStayClearOfTheirFieldsAndTheWindowEdge() {
@@ -302,8 +339,10 @@ private slots:
 
     void closingTheWindowEndsTheProgramWithoutAQuestion_data() {
         QTest::addColumn<QStringList>("xdotoolCommand");
-        // Button3's centre in the client area.
-        QTest::newRow("Ende") << QStringList{"mousemove", "--window", "%1", "360", "77", "click", "1"};
+        const QPoint ende = ClickPoint(&TForm1::Button3);
+        QTest::newRow("Ende") << QStringList{
+            "mousemove", "--window", "%1", QString::number(ende.x()), QString::number(ende.y()),
+            "click",     "1"};
         if (qEnvironmentVariableIsSet("TRIKOLAN_WINDOW_MANAGER"))
             QTest::newRow("Alt+F4") << QStringList{"key", "alt+F4"};
     }

@@ -15,25 +15,18 @@ fi
 deb=$(realpath "$1")
 cache=$(realpath -m "$2")
 
-mirror=$(apt-get indextargets --format '$(RELEASE) $(REPO_URI)' 'Identifier: Packages' |
-         awk '$1 == "bookworm" { print $2; exit }')
-[ -n "$mirror" ] || { echo "this machine's apt sources name no mirror with bookworm"; exit 1; }
-
 # A run that was killed may have left its machine's /proc mounted.
 for stale in "$cache"/machine.*/proc; do
     ! mountpoint -q "$stale" || umount "$stale"
 done
 
 base="$cache/bookworm-minbase.tar"
-if [ ! -f "$base" ] || [ "$(cat "$cache/mirror" 2>/dev/null)" != "$mirror" ]; then
-    echo "making a minimal Debian 12 from $mirror"
+if [ ! -f "$base" ]; then
     rm -rf --one-file-system "$cache"
     mkdir -p "$cache/archives"
-    debootstrap --variant=minbase bookworm "$cache/bootstrap" "$mirror" >"$cache/debootstrap.log" 2>&1 ||
-        { tail -20 "$cache/debootstrap.log"; exit 1; }
+    "$here/../support/fresh-debian.sh" "$cache/bootstrap" "$cache/debootstrap.log"
     tar -C "$cache/bootstrap" -cf "$base.part" . && mv "$base.part" "$base"
     rm -rf "$cache/bootstrap"
-    echo "$mirror" >"$cache/mirror"
 fi
 
 machine=$(mktemp -d "$cache/machine.XXXXXX")

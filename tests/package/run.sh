@@ -13,6 +13,23 @@ trap 'rm -rf "$scratch"' EXIT
 deb=$("$here/../../scripts/package.sh" "$build/package")
 echo "built $deb"
 
+# The same commit built again from a copy at another path, its files given other times,
+# in the same place inside the copy, gives the same package to the bit.
+source_dir=$(realpath "$here/../..")
+copy="$scratch/elsewhere/trikolan"
+mkdir -p "$copy"
+tar -C "$source_dir" --exclude=./build -cf - . | tar -C "$copy" -xf -
+find "$copy" -exec touch -d '@1000000000' {} +
+second=$("$copy/scripts/package.sh" "$copy/$(realpath --relative-to="$source_dir" "$build/package")")
+if ! cmp -s "$deb" "$second"; then
+    echo "two builds of one commit differ:"
+    mkdir "$scratch/first-tree" "$scratch/second-tree"
+    dpkg-deb -R "$deb" "$scratch/first-tree" && dpkg-deb -R "$second" "$scratch/second-tree"
+    diff -r "$scratch/first-tree" "$scratch/second-tree" || true
+    exit 1
+fi
+echo "a second build elsewhere gives the same package"
+
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libqt6printsupport6 fonts-liberation2 fonts-dejavu-core qt6-translations-l10n; do
     grep -q "$needed" <<<"$depends" || { echo "Depends lacks $needed: $depends"; exit 1; }
@@ -29,11 +46,12 @@ echo "lintian --pedantic: no tags"
 
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
+! readelf -d "$root/usr/bin/trikolan" | grep -E 'RPATH|RUNPATH' || { echo "the program carries a library search path"; exit 1; }
 desktop-file-validate "$root/usr/share/applications/de.trikolan.Trikolan.desktop"
 appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/de.trikolan.Trikolan.metainfo.xml" |
     tee "$scratch/appstream.log"
 ! grep -E '^[EW]:' "$scratch/appstream.log" || { echo "the metainfo has errors or warnings"; exit 1; }
-for size in 16 22 24 32 48 64 128 256; do
+for size in $(cat "$here/../../app/images/icon-sizes"); do
     icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/de.trikolan.Trikolan.png"
     [ "$(identify -format %wx%h "$icon")" = "${size}x${size}" ] || { echo "icon $icon is not ${size}x${size}"; exit 1; }
 done

@@ -1,37 +1,75 @@
 #!/usr/bin/env bash
-# Shows that the tests bite: builds the program once for each hand-made fault below, in a
-# scratch copy of the committed tree, runs the tests that should catch it, and reports
-# whether they did. Exits non-zero when a fault slips through or no longer applies.
+# Shows that the tests bite: plants each hand-made fault below, one at a time, in a
+# scratch clone of the committed tree outside the repository, builds it, runs the tests
+# named to catch that fault and reports which of them failed. Only a named test that
+# passed on the tree without faults and fails with the fault counts as a catch. Exits
+# non-zero when a fault slips through or no longer applies, or a named test fails without
+# any fault.
 #   tests/support/mutants.sh [NAME...]      (default: every fault)
 set -euo pipefail
-cd "$(dirname "$0")/../.."
-root=$PWD
-scratch="$root/build/mutants"
+root=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
+jobs=6
 
-# fault NAME FILE PERL-SUBSTITUTION CTEST-SELECTION
+# fault NAME FILE PERL-SUBSTITUTION CTEST-NAMES...  (a name ending in * stands for every
+# test whose name begins so, such as the rows of a GoogleTest table; NAME{,_wm} names a
+# window test bare and under the window manager)
 faults=()
-fault() { faults+=("$1"$'\t'"$2"$'\t'"$3"$'\t'"$4"); }
+fault() {
+    local name=$1 file=$2 substitution=$3
+    shift 3
+    faults+=("$name"$'\t'"$file"$'\t'"$substitution"$'\t'"$*")
+}
 
 fault tab-order app/Unit1.cpp \
-    's/\{Edit3, Edit4, Edit5, Edit1/{Edit3, Edit5, Edit4, Edit1/' '-R ^window_test'
+    's/\{Edit3, Edit4, Edit5, Edit1/{Edit3, Edit5, Edit4, Edit1/' window_test{,_wm}
 fault caret-not-reset app/Unit1.cpp \
-    's/\n\s*RichEdit1->SetSelStart\(0\);//' '-R ^window_test'
+    's/\n\s*RichEdit1->SetSelStart\(0\);//' window_test{,_wm}
 fault bound-off-by-one calc/src/InputRules.cpp \
-    's/value < measure.Lowest/value <= measure.Lowest/' '-L calc'
+    's/value < measure.Lowest/value <= measure.Lowest/' 'Bounds/Ranges.WarnOutsideTheBounds/*'
 fault hex-prefix-dropped calc/src/MeasureText.cpp \
-    's/\{"0x", "0X", "\$", "x", "X"\}/{"0x", "0X", "x", "X"}/' '-L calc'
+    's/\{"0x", "0X", "\$", "x", "X"\}/{"0x", "0X", "x", "X"}/' 'MeasureSyntax/AcceptedText.*'
 fault page-top-moved calc/include/trikolan/PageLayout.h \
-    's/FirstLineTopMm = 12\.0/FirstLineTopMm = 12.5/' '-L calc|print'
-fault box-without-escape app/platform/MessageBoxes.cpp \
-    's/\n\s*setEscapeButton\(Ok\);//' '-R ^input_checks_test'
+    's/FirstLineTopMm = 12\.0/FirstLineTopMm = 12.5/' 'PageLayout.*' printing_test{,_wm}
+fault box-without-escape app/boxes/MessageBoxes.cpp \
+    's/\n\s*setEscapeButton\(Ok\);//' input_checks_test{,_wm}
 # The press that raised the box reaches the button after the box: it stays down.
-fault button-left-down app/platform/MessageBoxes.cpp \
+fault button-left-down app/boxes/MessageBoxes.cpp \
     's/return std::exchange\(m_swallowPress, false\);/return std::exchange(m_swallowPress, false) \&\& false;/' \
-    '-R ^(input_checks|focus_around_boxes)_test'
+    input_checks_test{,_wm} focus_around_boxes_test{,_wm}
 fault focus-not-returned app/Unit1.cpp \
-    's/\n\s*field->ReturnFocus\(\);//' '-R ^input_checks_test'
-fault job-name-not-empty app/platform/PrintSpooler.cpp \
-    's/cupsCreateJob\(http, queue.constData\(\), ""/cupsCreateJob(http, queue.constData(), "Trikolan"/' '-R ^print_system_test'
+    's/\n\s*field->ReturnFocus\(\);//' input_checks_test{,_wm}
+fault job-name-not-empty app/printing/PrintSpooler.cpp \
+    's/"job-name", nullptr, ""/"job-name", nullptr, "Trikolan"/' print_system_test{,_wm}
+# The socket a document goes out on is never named: an ending signal cannot cut the send.
+fault send-not-cut-on-signal app/printing/PrintSpooler.cpp \
+    's/\n\s*const SendAbandon::Sending sending\(sends, httpGetFd\(http\)\);//' ending_test{,_wm}
+# A caret the user placed in a field becomes a selection when the window is active again.
+fault caret-selected-on-return app/widgets/EditField.cpp \
+    's/&& !windowCameBack\)/\&\& (!windowCameBack || true))/' \
+    input_checks_test{,_wm}
+# The window is fitted as if the available area began at the screen's corner.
+fault area-taken-from-the-corner app/desktop/ScreenPlacement.cpp \
+    's/start \+ length - \(areaStart \+ areaLength\)/start + length - areaLength/' window_test{,_wm}
+# A reason that ends in a full stop gets a second one.
+fault second-full-stop app/boxes/MessageBoxes.cpp \
+    "s/text.back\(\) > QLatin1Char\('.'\)/text.back() >= QLatin1Char('.')/" \
+    boxes_test{,_wm} print_failure_test{,_wm}
+fault message-label-guesses-format app/widgets/MessageLabel.cpp \
+    's/\n\s*setTextFormat\(Qt::PlainText\);//' boxes_test{,_wm}
+fault box-guesses-format app/boxes/MessageBoxes.cpp \
+    's/\n\s*setTextFormat\(Qt::PlainText\);//' boxes_test{,_wm}
+# The control that the returning focus leaves runs its own check.
+fault focus-return-unguarded app/widgets/EditField.cpp \
+    's/OnExit && !s_focusReturning &&/OnExit \&\& (!s_focusReturning || true) \&\&/' input_checks_test{,_wm}
+# The first window has started the accessibility bridge, and a bus with it, before the avoidance.
+# shellcheck disable=SC2016 # the captures are perl's
+fault bus-avoided-too-late app/main.cpp \
+    's/(\n\s*trikolan::desktop::AvoidSessionBusAutolaunch\(\);)(.*?TForm1 window;)/$2$1/s' \
+    program_test{,_wm}
+# The printing library is loaded as the window is made.
+# shellcheck disable=SC2016 # the capture is perl's
+fault printing-loaded-at-start app/Unit1.cpp \
+    's/(PrintDialog1 = m_printDialog.get\(\);)/$1\n    PrintDialog1->Target();/' program_test{,_wm}
 
 selected=("$@")
 wanted() {
@@ -41,39 +79,90 @@ wanted() {
     return 1
 }
 
-rm -rf "$scratch"
-mkdir -p "$scratch"
-git worktree add --detach --force "$scratch/src" HEAD >/dev/null 2>&1
-trap 'git worktree remove --force "$scratch/src" >/dev/null 2>&1 || true' EXIT
-cmake -S "$scratch/src" -B "$scratch/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTRIKOLAN_BUILD_BENCHMARKS=OFF >/dev/null
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+src="$scratch/src"
+build="$scratch/build"
+git clone --quiet --no-local "$root" "$src"
+cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIKOLAN_WARNINGS_AS_ERRORS=ON \
+    -DTRIKOLAN_BUILD_BENCHMARKS=OFF >"$scratch/configure.log"
 
+# run LOG NAMES...: runs exactly the named tests; prints each that ran with its result,
+# "passed" or "failed" (a time-out or a crash included), and "missing" for a name that
+# matched no test.
+run() {
+    local log=$1 pattern
+    shift
+    pattern="^($(printf '%s\n' "$@" | sed -E 's/[][\.^$+?(){}|/]/\\&/g; s/\*$/.*/; s/([^.])\*/\1\\*/g' |
+        paste -sd '|'))\$"
+    ctest --test-dir "$build" -R "$pattern" -j "$jobs" --output-on-failure --output-junit "$log.xml" \
+        >"$log" 2>&1 || true
+    python3 - "$log.xml" "$@" <<'PYTHON'
+import html
+import re
+import sys
+
+# The report quotes what the tests printed, which need not be valid XML: read the tags only.
+report = open(sys.argv[1], encoding="utf-8", errors="replace").read()
+ran = {}
+for case in report.split("<testcase ")[1:]:
+    head = case[:case.index(">")]
+    name = html.unescape(re.search(r'name="([^"]*)"', head).group(1))
+    status = re.search(r'status="([^"]*)"', head).group(1)
+    body = case[:case.find("</testcase>")] if not head.endswith("/") else ""
+    ran[name] = status == "run" and "<failure" not in body
+for name in sys.argv[2:]:
+    matching = [test for test in ran if test == name or (name.endswith("*") and test.startswith(name[:-1]))]
+    if not matching:
+        print(f"{name}\tmissing")
+    for test in matching:
+        print(f"{test}\t{'passed' if ran[test] else 'failed'}")
+PYTHON
+}
+
+named=()
+for entry in "${faults[@]}"; do
+    IFS=$'\t' read -r name _ _ tests <<<"$entry"
+    wanted "$name" || continue
+    read -ra list <<<"$tests"
+    named+=("${list[@]}")
+done
+cmake --build "$build" -j "$jobs" >"$scratch/build.log" 2>&1 || { tail -20 "$scratch/build.log"; exit 1; }
+unmutated=$(run "$scratch/unmutated.log" "${named[@]}" | awk -F '\t' '$2 != "passed" { print $2 ": " $1 }')
+if [ -n "$unmutated" ]; then
+    echo "without any fault:"
+    echo "$unmutated"
+    exit 1
+fi
+
+printf '%-30s %s\n' fault "named tests that failed"
 slipped=0
 for entry in "${faults[@]}"; do
     IFS=$'\t' read -r name file substitution tests <<<"$entry"
     wanted "$name" || continue
-    git -C "$scratch/src" checkout -q -- .
-    target="$scratch/src/$file"
+    git -C "$src" checkout -q -- .
+    target="$src/$file"
     before=$(sha1sum <"$target")
     perl -0pi -e "$substitution" "$target"
     if [ "$(sha1sum <"$target")" = "$before" ]; then
-        printf '%-20s does not apply to %s any more\n' "$name" "$file"
+        printf '%-30s DOES NOT APPLY to %s any more\n' "$name" "$file"
         slipped=1
         continue
     fi
-    if ! cmake --build "$scratch/build" >"$scratch/$name.log" 2>&1; then
-        printf '%-20s caught by the build\n' "$name"
+    if ! cmake --build "$build" -j "$jobs" >"$scratch/$name.build.log" 2>&1; then
+        printf '%-30s caught by the build\n' "$name"
         continue
     fi
-    # shellcheck disable=SC2086 # the selection is ctest options
-    if ctest --test-dir "$scratch/build" $tests -j "$(nproc)" >>"$scratch/$name.log" 2>&1; then
-        printf '%-20s SLIPPED THROUGH %s\n' "$name" "$tests"
+    read -ra list <<<"$tests"
+    mapfile -t failed < <(run "$scratch/$name.log" "${list[@]}" | awk -F '\t' '$2 == "failed" { print $1 }' | sort -u)
+    if [ ${#failed[@]} -eq 0 ]; then
+        printf '%-30s SLIPPED THROUGH %s\n' "$name" "$tests"
         slipped=1
+    elif [ ${#failed[@]} -gt 4 ]; then
+        printf '%-30s %s, %s and %d more\n' "$name" "${failed[0]}" "${failed[1]}" $((${#failed[@]} - 2))
     else
-        failed=$(sed -nE 's/^\s*[0-9]+ - (.*) \((Failed|Timeout|SEGFAULT|Subprocess aborted)\)$/\1/p' \
-            "$scratch/$name.log" | head -3 | paste -sd ',' || true)
-        printf '%-20s caught by %s\n' "$name" "$failed"
+        printf '%-30s %s\n' "$name" "$(printf '%s, ' "${failed[@]}" | sed 's/, $//')"
     fi
 done
-git -C "$scratch/src" checkout -q -- .
+git -C "$src" checkout -q -- .
 exit $slipped

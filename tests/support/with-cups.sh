@@ -1,23 +1,31 @@
 #!/usr/bin/env bash
 # Runs a command against a CUPS scheduler of its own on a free loopback port, with its own
 # configuration and spool, so that the machine's printer set-up is never touched.
-#   with-cups.sh [--no-printers] command...
+#   with-cups.sh [--no-printers] [--max-request-size SIZE] command...
 # With printers, the scheduler keeps each job's document and attributes for the command to
 # inspect, and has these queues:
 #   Trikolan_Test        the default; takes jobs as they come (raw)
 #   Trikolan_PDF         cups-filters' Generic PDF printer: a printable area 6.35 mm in from
 #                        the left and right edges and 12.7 mm from the top and bottom
 #   Trikolan_Borderless  the same printer with the whole sheet printable
+#   Trikolan_A5          the Generic PDF printer with A5 paper unless told otherwise
+#   Trikolan_HP          cups-filters' HP colour laser printer, which prints on both sides
 #   Trikolan_Reject      raw, and does not accept jobs
-# The command sees CUPS_SERVER, TRIKOLAN_CUPS_SPOOL, TRIKOLAN_CUPS_SERVER_URI and
-# TRIKOLAN_CUPSD_PID.
+# A maximum request size makes the scheduler refuse larger documents, as one whose spool is
+# short of room does (CUPS sizes like 64k).
+# The command sees CUPS_SERVER, TRIKOLAN_CUPS_SPOOL, TRIKOLAN_CUPS_SERVER_URI,
+# TRIKOLAN_CUPSD_PID and TRIKOLAN_CUPS_MAX_REQUEST_SIZE.
 set -euo pipefail
 
 printers=true
-if [ "${1:-}" = "--no-printers" ]; then
-    printers=false
-    shift
-fi
+max_request_size=0
+while :; do
+    case "${1:-}" in
+    --no-printers) printers=false; shift ;;
+    --max-request-size) max_request_size=$2; shift 2 ;;
+    *) break ;;
+    esac
+done
 
 root=$(mktemp -d)
 chmod 755 "$root"
@@ -65,7 +73,10 @@ DefaultAuthType None
 WebInterface No
 PreserveJobFiles Yes
 PreserveJobHistory Yes
+# Each job's attributes are saved as it ends, so that they can be read back at once.
+DirtyCleanInterval 0
 MaxJobs 0
+MaxRequestSize $max_request_size
 <Location />
   Order allow,deny
   Allow 127.0.0.1
@@ -149,6 +160,9 @@ if $printers; then
     lpadmin -p Trikolan_Test -E -v file:///dev/null -m raw 2>/dev/null
     lpadmin -p Trikolan_PDF -E -v file:///dev/null -P "$generic_pdf" 2>/dev/null
     lpadmin -p Trikolan_Borderless -E -v file:///dev/null -P "$root/borderless.ppd" 2>/dev/null
+    lpadmin -p Trikolan_A5 -E -v file:///dev/null -P "$generic_pdf" -o PageSize=A5 2>/dev/null
+    lpadmin -p Trikolan_HP -E -v file:///dev/null \
+        -P /usr/share/ppd/cupsfilters/HP-Color_LaserJet_CM3530_MFP-PDF.ppd 2>/dev/null
     lpadmin -p Trikolan_Reject -E -v file:///dev/null -m raw 2>/dev/null
     cupsreject Trikolan_Reject
     lpadmin -d Trikolan_Test
@@ -156,5 +170,6 @@ fi
 export TRIKOLAN_CUPS_SPOOL="$root/spool"
 export TRIKOLAN_CUPS_SERVER_URI="ipp://127.0.0.1:$port/"
 export TRIKOLAN_CUPSD_PID="$cupsd_pid"
+export TRIKOLAN_CUPS_MAX_REQUEST_SIZE="$max_request_size"
 
 "$@"

@@ -23,6 +23,10 @@ done
 [ -S "$runtime/wayland-trikolan" ] || { echo "weston did not start" >&2; cat "$runtime/weston.log" >&2; exit 1; }
 export WAYLAND_DISPLAY=wayland-trikolan
 export QT_QPA_PLATFORM=wayland
+# The window is drawn by Qt's raster engine into shared memory either way. Qt's default EGL
+# integration would load whichever Mesa driver the machine gets, and llvmpipe leaves memory
+# behind that LeakSanitizer reports against an unloaded module on some processors only.
+export QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none
 unset DISPLAY
 
 "$@"

@@ -65,6 +65,9 @@ read -r -t $((polls / 10)) display <&"$displayfd" || { echo "Xvfb did not start"
 export DISPLAY=":$display"
 export XDG_RUNTIME_DIR="$runtime"
 export QT_QPA_PLATFORM=xcb
+# The program draws without OpenGL; no GL driver, and so nothing that depends on the
+# machine's processor or graphics, is ever loaded into a test.
+export QT_XCB_GL_INTEGRATION=none
 # No session bus: D-Bus would otherwise start a daemon for each test process and keep
 # its address under HOME.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/no-bus"

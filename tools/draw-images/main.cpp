@@ -243,8 +243,9 @@ bool Save(const QByteArray& text, const QString& path) {
 
 } // namespace
 
-// The icon sizes of the desktop's hicolor theme; the window icon carries them too.
-constexpr int IconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+// The icon sizes of the desktop's hicolor theme (app/images/icon-sizes); the window icon
+// carries them too.
+constexpr int IconSizes[] = {TRIKOLAN_ICON_SIZES};
 
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);

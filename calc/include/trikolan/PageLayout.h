@@ -17,7 +17,7 @@ struct LinePlace {
 };
 
 // How many complete lines a printable area of the given height holds; at least one, so
-// that every line has a place.
+// that every line has a place, and at most the largest int.
 int LinesPerPage(double printableHeightMm);
 
 LinePlace PlaceLine(int index, double printableHeightMm);

@@ -12,6 +12,7 @@
 
 #include "Patience.h"
 #include "Unit1.h"
+#include "Window.h"
 
 namespace {
 
@@ -19,9 +20,7 @@ constexpr int PollMs = 10;
 
 // Through the window system, so that Qt's modality applies as it does to a real click.
 void ClickEnde() {
-    QWindow* window = Form1->windowHandle();
-    const QPoint centre = Form1->Button3->mapTo(Form1, Form1->Button3->rect().center());
-    QTest::mouseClick(window, Qt::LeftButton, {}, centre);
+    QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, ClickPoint(&TForm1::Button3));
 }
 
 // The modal window on top; else any dialog that is open, so that one shown without

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include "Window.h"
@@ -10,15 +11,32 @@
 struct PrintJob {
     int id = 0;
     QString name;
-    int copies = 0;
-    int pages = -1; // of the document as it arrived
     QString printer;
-    QString document; // the document as it arrived, in the spool
-    QString pageRanges;
-    QString pageSet;
+    QString state;                     // "pending", "completed", "canceled", ...
+    QString document;                  // the document as it arrived, in the spool
+    int pages = -1;                    // of the document as it arrived
+    bool landscape = false;            // its first page is wider than high
+    QMap<QString, QString> attributes; // as the scheduler has them: "copies" -> "3"
 };
 
 QList<PrintJob> ReceivedJobs();
+
+// Whether any job is still waiting or printing.
+bool AnyJobLeft();
+
+// What the dialog was told to choose for a job, as the scheduler would carry it.
+struct Chosen {
+    QString printer = QStringLiteral("Trikolan_Test");
+    QString media = QStringLiteral("A4");
+    QString sides = QStringLiteral("one-sided");
+    bool landscape = false;
+    int copies = 1;
+    bool collate = true;
+    QMap<QString, QString> ownOptions; // the printer's own, chosen under "Eigenschaften"
+};
+
+// The ways the job differs from the choice, one a line; empty when it carries all of it.
+QString Differences(const PrintJob& job, const Chosen& chosen);
 
 // A window test against the test print system, which sees only the jobs of its own test.
 class PrintTest : public GuiTest {

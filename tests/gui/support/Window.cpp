@@ -34,6 +34,7 @@ bool Settled() {
 }
 
 void GuiTest::initTestCase() {
+    QCoreApplication::addLibraryPath(TRIKOLAN_PRINTING_BUILD_FOLDER);
     trikolan::desktop::SetUpApplication(*qApp);
     qApp->setQuitOnLastWindowClosed(false);
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QObject>
+#include <QPushButton>
 #include <QStringList>
 #include <QTest>
 
@@ -21,6 +22,14 @@ protected slots:
     void init();
     void cleanup();
 };
+
+// Where a click on one of the window's controls lands: its centre, in the client area of
+// the window, which has the same layout in every process.
+template <typename Control> QPoint ClickPoint(Control* TForm1::*control) {
+    const TForm1 layout;
+    const QWidget* widget = layout.*control;
+    return widget->mapTo(&layout, widget->rect().center());
+}
 
 // The main window the fixture opened for the running test.
 struct Window {

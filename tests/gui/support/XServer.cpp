@@ -30,6 +30,11 @@ bool PointAt(const QWidget& widget, QPoint point) {
     return Xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
 }
 
+bool ClickAt(quint64 window, QPoint point) {
+    return Xdotool({"mousemove", "--window", QString::number(window), QString::number(point.x()),
+                    QString::number(point.y()), "click", "1"});
+}
+
 QString Property(quint64 window, const QString& name) {
     // NAME(TYPE) = value, or NAME(WINDOW): window id # 0x...
     static const QRegularExpression form(R"(^[^(]+\([^)]*\)(?: = |: )(.*)$)");
@@ -73,10 +78,18 @@ quint64 FocusedWindow() {
     return Output("xdotool", {"getwindowfocus"}).toULongLong();
 }
 
-quint64 ProgramWindow(qint64 processId) {
-    const QString found = Output("xdotool", {"search", "--onlyvisible", "--pid", QString::number(processId),
-                                             "--name", "^Trikolan 1.0$"});
+quint64 ProgramWindow(qint64 processId, const QString& name) {
+    const QString found =
+        Output("xdotool", {"search", "--onlyvisible", "--pid", QString::number(processId), "--name", name});
     return found.section('\n', 0, 0).toULongLong();
+}
+
+QList<quint64> ShownWindows(qint64 processId) {
+    QList<quint64> windows;
+    const QString found = Output("xdotool", {"search", "--onlyvisible", "--pid", QString::number(processId)});
+    for (const QString& line : found.split('\n', Qt::SkipEmptyParts))
+        windows << line.toULongLong();
+    return windows;
 }
 
 } // namespace xserver

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "printing/Printing.h"
+
+namespace trikolan::printing {
+
+// The print dialog of the printing library, which is loaded the first time the dialog is
+// used and stays loaded. Looked for beside the program as installed, then in Qt's library
+// paths. Throws PrintError when the library cannot be had.
+class LoadedPrintDialog final : public PrintDialog {
+public:
+    explicit LoadedPrintDialog(QWidget* parent);
+    ~LoadedPrintDialog() override;
+    LoadedPrintDialog(const LoadedPrintDialog&) = delete;
+    LoadedPrintDialog& operator=(const LoadedPrintDialog&) = delete;
+
+    bool Execute() override;
+    Printer& Target() override;
+
+private:
+    PrintDialog& Loaded();
+
+    QWidget* m_parent;
+    std::unique_ptr<PrintDialog> m_dialog;
+};
+
+// Cuts short the document that the loaded library's printer is sending, which cancels its
+// job, and sends no other; from a signal handler too.
+void AbandonSends() noexcept;
+
+} // namespace trikolan::printing
