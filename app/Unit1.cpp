@@ -14,6 +14,7 @@
 #include "boxes/MessageBoxes.h"
 #include "desktop/Accessibility.h"
 #include "desktop/Artwork.h"
+#include "desktop/FixedSize.h"
 #include "desktop/Fonts.h"
 #include "desktop/ScreenPlacement.h"
 #include "printing/LoadedPrintDialog.h"
@@ -118,6 +119,7 @@ void TForm1::SetUpWindow() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(651, 442);
+    trikolan::desktop::DeclareFixedSize(*this, trikolan::desktop::Minimising::Offered);
     trikolan::desktop::PlaceOnScreen(*this, {255, 175});
     setFont(trikolan::desktop::WindowFont());
     setBackgroundRole(QPalette::Button);
@@ -195,7 +197,11 @@ void TForm1::SetUpPicture() {
     Image1->setGeometry(425, 5, 101, 86);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setTextFormat(Qt::PlainText);
-    Image1->setPixmap(trikolan::desktop::Photograph(devicePixelRatioF()));
+    const auto drawPhotograph = [this] {
+        Image1->setPixmap(trikolan::desktop::Photograph(devicePixelRatioF()));
+    };
+    drawPhotograph();
+    trikolan::desktop::KeepSizeOnEveryScreen(*this, drawPhotograph);
     Image1->setAccessibleName("Foto");
     Image1->setAccessibleDescription("Ein Paar handgestrickte Socken mit Wollknäuel und Stricknadel");
 }

@@ -15,6 +15,9 @@ test_packages=(
     # a real X server with a window manager, a real print system, PDF reading
     xvfb xauth openbox x11-utils xdotool imagemagick desktop-file-utils appstream
     dbus-x11
+    # more window managers (KWin with its Breeze title bars, fluxbox), monitors set with xrandr,
+    # requests to window managers as pagers and taskbars make them
+    kwin-x11 kwin-style-breeze fluxbox x11-xserver-utils wmctrl
     cups cups-client cups-bsd cups-ipp-utils cups-filters
     poppler-utils libpoppler-cpp-dev
     # the package against Debian's policy and on a fresh minimal Debian 12

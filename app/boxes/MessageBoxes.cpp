@@ -9,11 +9,14 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <utility>
 
 #include "desktop/Application.h"
 #include "desktop/EndingSignals.h"
+#include "desktop/FixedSize.h"
+#include "desktop/ScreenPlacement.h"
 #include "widgets/MessageLabel.h"
 
 namespace trikolan::boxes {
@@ -84,13 +87,15 @@ private:
     bool m_swallowMenu = false;
 };
 
+QString WithoutMiddle(const QString& text, qsizetype keep) {
+    return text.left(keep) + QChar(0x2026) + text.right(keep);
+}
+
 // A box lays its whole text out several times before it shows, which takes seconds for a
 // pasted text of a million characters; no one reads that far, so the middle is left out.
 QString Displayable(const QString& text) {
     constexpr qsizetype keep = 1000;
-    if (text.size() <= 2 * keep + 1)
-        return text;
-    return text.left(keep) + QChar(0x2026) + text.right(keep);
+    return text.size() <= 2 * keep + 1 ? text : WithoutMiddle(text, keep);
 }
 
 // The screen a box opens on: the one the user is working on.
@@ -101,15 +106,17 @@ const QScreen& BoxScreen() {
 
 // Qt's own label of a box guesses the text format and wraps at word boundaries only;
 // the box shows its text in a label of ours in the same place instead.
-void ShowTextInFull(QMessageBox& box, int wrapWidth) {
+MessageLabel* ShowTextInFull(QMessageBox& box, int wrapWidth) {
     auto* qtLabel = box.findChild<QLabel*>("qt_msgbox_label");
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (!qtLabel || !grid)
-        return;
+        return nullptr;
     int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
     grid->getItemPosition(grid->indexOf(qtLabel), &row, &column, &rowSpan, &columnSpan);
     qtLabel->hide();
-    grid->addWidget(new MessageLabel(box.text(), wrapWidth, &box), row, column, rowSpan, columnSpan);
+    auto* label = new MessageLabel(box.text(), wrapWidth, &box);
+    grid->addWidget(label, row, column, rowSpan, columnSpan);
+    return label;
 }
 
 // What a screen reader says for the icon: what it means.
@@ -126,17 +133,20 @@ void FocusOnlyTheButtons(QMessageBox& box) {
 }
 
 // A dialog of the window it speaks for, so that it stays with that window; as every
-// dialog, it offers no minimise or maximise. Centred on the screen once its size is known.
+// dialog, it offers no minimise or maximise. As wide as its text needs up to half the
+// screen, where Qt would cap it at 1000 pixels whatever the screen, and centred on the
+// screen once its size is known.
 class Box : public QMessageBox {
 public:
     Box(Icon icon, const QString& text, QWidget* owner, QWidget* focusAfterwards)
         : QMessageBox(icon, ApplicationTitle, QString(), Ok, owner)
+        , m_screen(&BoxScreen())
         , m_focusAfterwards(focusAfterwards) {
         // The text is shown as it stands, a pasted text never taken for markup, also by Qt's
         // own label, which shows it where ours cannot take its place.
         setTextFormat(Qt::PlainText);
         setText(text);
-        ShowTextInFull(*this, BoxScreen().geometry().width() / 2);
+        m_label = ShowTextInFull(*this, m_screen->geometry().width() / 2);
         if (auto* iconLabel = findChild<QLabel*>("qt_msgboxex_icon_label"))
             iconLabel->setAccessibleName(IconMeaning(icon));
         // Application-modal: the main window takes no input while the box is open.
@@ -144,16 +154,34 @@ public:
         setDefaultButton(Ok);
         setEscapeButton(Ok);
         FocusOnlyTheButtons(*this);
+        desktop::DeclareFixedSize(*this, desktop::Minimising::NotOffered);
+        desktop::PlaceOnceFramed(*this, [this] { FitToScreen(); });
     }
 
 protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
-        // Qt caps a box at 1000 pixels; this one is as wide as its text needs.
-        layout()->activate();
-        const int width = layout()->totalMinimumSize().width();
-        setFixedSize(width, layout()->totalHeightForWidth(width));
-        move(BoxScreen().geometry().center() - rect().center());
+        // Its window's state, not the box's: on Wayland a minimised window never learns
+        // it is, and only the request to minimise it shows.
+        connect(windowHandle(), &QWindow::windowStateChanged, this, &Box::KeepInSight, Qt::UniqueConnection);
+        FitToScreen();
+    }
+
+    // Qt sizes a box afresh on every layout request and change of font or style.
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::LayoutRequest)
+            return QMessageBox::event(event);
+        if (isVisible())
+            FitToScreen();
+        return true;
+    }
+
+    void changeEvent(QEvent* event) override {
+        QMessageBox::changeEvent(event);
+        const bool restyled = event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+                              event->type() == QEvent::ApplicationFontChange;
+        if (restyled && isVisible())
+            FitToScreen();
     }
 
     // A window manager may activate the window again as the box goes, before the box's
@@ -166,6 +194,55 @@ protected:
     }
 
 private:
+    // A box that some window manager or title bar has minimised all the same must not
+    // leave its window blocked with nothing in sight: the window goes with it, as most
+    // window managers take it, and the two come back together. Wayland lets no program
+    // bring a minimised window back: there the box counts as answered.
+    void KeepInSight(Qt::WindowState state) {
+        if (state != Qt::WindowMinimized)
+            return;
+        if (QGuiApplication::platformName() == QLatin1String("wayland"))
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        else if (parentWidget() && !parentWidget()->isMinimized())
+            parentWidget()->showMinimized();
+    }
+
+    const QScreen& Screen() const { return m_screen ? *m_screen : *QGuiApplication::primaryScreen(); }
+
+    // A box with its frame as high as the screen's area at most: where the text would
+    // make it higher, more of the text's middle is left out.
+    void FitToScreen() {
+        layout()->activate();
+        const int frame = desktop::FrameOf(*this).height() - height();
+        const int room = Screen().availableGeometry().height() - frame;
+        if (m_label && BoxHeight() > room)
+            ShortenText(room);
+        const int width = layout()->totalMinimumSize().width();
+        setFixedSize(width, layout()->totalHeightForWidth(width));
+        desktop::CentreOnScreen(*this, Screen());
+    }
+
+    int BoxHeight() const { return layout()->totalHeightForWidth(layout()->totalMinimumSize().width()); }
+
+    // The longest text without a middle part that leaves the box no higher than `room`.
+    void ShortenText(int room) {
+        const int width = m_label->sizeHint().width();
+        const int textRoom = room - (BoxHeight() - m_label->heightForWidth(width));
+        const QString whole = text();
+        qsizetype fits = 0, tooLong = whole.size() / 2 + 1;
+        while (tooLong - fits > 1) {
+            const qsizetype keep = (fits + tooLong) / 2;
+            if (m_label->HeightOf(WithoutMiddle(whole, keep), width) <= textRoom)
+                fits = keep;
+            else
+                tooLong = keep;
+        }
+        m_label->ShowText(WithoutMiddle(whole, fits));
+        layout()->activate();
+    }
+
+    QPointer<const QScreen> m_screen;
+    MessageLabel* m_label = nullptr;
     QPointer<QWidget> m_focusAfterwards;
 };
 
@@ -176,12 +253,8 @@ void Show(QMessageBox::Icon icon, const QString& text, QWidget* focusAfterwards)
     const bool pressUnderWay = QGuiApplication::mouseButtons() != Qt::NoButton;
     if (pressUnderWay)
         PressCanceller::Instance().Arm();
-    QPointer<QWidget> previouslyActive = QApplication::activeWindow();
-    Box box(icon, Displayable(text), previouslyActive, focusAfterwards);
+    Box box(icon, Displayable(text), QApplication::activeWindow(), focusAfterwards);
     box.exec();
-    // As a window manager would: the window that was active before the box is again.
-    if (previouslyActive)
-        previouslyActive->activateWindow();
     if (pressUnderWay)
         PressCanceller::Instance().Disarm();
 }

@@ -13,10 +13,11 @@
 
 #include "Version.h"
 #include "desktop/Accessibility.h"
+#include "desktop/Activation.h"
 #include "desktop/Artwork.h"
+#include "desktop/X11.h"
 
 #include <sys/stat.h>
-#include <xcb/xcb.h>
 
 namespace trikolan::desktop {
 
@@ -43,11 +44,11 @@ bool SessionBusInRuntimeFolder() {
 // The ICCCM name of the taskbar entry, for desktops that read no other; Qt sets only
 // the EWMH one.
 void SetX11IconName(QWidget& window) {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    xcb_connection_t* connection = x11::Connection();
+    if (!connection)
         return;
     const QByteArray name = window.windowIconText().toLatin1();
-    xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
                         XCB_ATOM_WM_ICON_NAME, XCB_ATOM_STRING, 8, static_cast<uint32_t>(name.size()),
                         name.constData());
 }
@@ -69,6 +70,7 @@ void SetUpApplication(QApplication& application) {
     QApplication::setWindowIcon(ProgramIcon());
     AnnounceWindowsAsFrames();
     AnnounceOnlyTheFocusHeld();
+    ReturnActivationFromDialogs();
     // The window is laid out to the pixel for the classic look: captions on the group
     // boxes' frame lines, raised bevels, buttons of the button face.
     if (QStyle* classic = QStyleFactory::create("Windows"))

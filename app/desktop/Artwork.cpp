@@ -20,8 +20,14 @@ QIcon ProgramIcon() {
 }
 
 QPixmap Photograph(qreal devicePixelRatio) {
-    // QIcon picks up the @2x rendition beside the picture and chooses between the two.
-    return QIcon(":/images/Image1.png").pixmap(QSize(99, 90), devicePixelRatio);
+    if (devicePixelRatio <= 1)
+        return QPixmap(":/images/Image1.png");
+    QPixmap doubled(":/images/Image1@2x.png");
+    const QSize onScreen = (QSizeF(doubled.size()) / 2 * devicePixelRatio).toSize();
+    if (onScreen != doubled.size())
+        doubled = doubled.scaled(onScreen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    doubled.setDevicePixelRatio(devicePixelRatio);
+    return doubled;
 }
 
 } // namespace trikolan::desktop

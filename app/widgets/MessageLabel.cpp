@@ -10,37 +10,64 @@
 
 namespace trikolan::widgets {
 
+namespace {
+
+QTextOption Wrapping() {
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(Qt::LeftToRight);
+    return option;
+}
+
+// Breaks the layout's text into lines of the width; returns the height they take.
+int LayOutLines(QTextLayout& layout, const QFont& font, int width) {
+    layout.setFont(font);
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition({0, height});
+        height += line.height();
+    }
+    layout.endLayout();
+    return static_cast<int>(std::ceil(height));
+}
+
+} // namespace
+
 MessageLabel::MessageLabel(const QString& text, int wrapWidth, QWidget* parent)
     : QLabel(parent)
     , m_wrapWidth(wrapWidth) {
     // Screen readers are told the label's text as read in its format.
     setTextFormat(Qt::PlainText);
-    setText(text);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTextDirection(Qt::LeftToRight);
-    m_layout.setText(text);
-    m_layout.setTextOption(option);
+    m_layout.setTextOption(Wrapping());
     m_layout.setCacheEnabled(true);
+    ShowText(text);
+}
+
+void MessageLabel::ShowText(const QString& text) {
+    if (text == this->text())
+        return;
+    setText(text);
+    m_layout.setText(text);
+    m_laidOutWidth = -1;
+    updateGeometry();
+}
+
+int MessageLabel::HeightOf(const QString& text, int width) const {
+    QTextLayout layout(text);
+    layout.setTextOption(Wrapping());
+    return LayOutLines(layout, font(), width);
 }
 
 int MessageLabel::LayOut(int width) const {
-    if (width == m_laidOutWidth)
-        return m_laidOutHeight;
-    m_layout.setFont(font());
-    qreal height = 0;
-    m_layout.beginLayout();
-    for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
-        line.setLineWidth(width);
-        line.setPosition({0, height});
-        height += line.height();
+    if (width != m_laidOutWidth) {
+        m_laidOutHeight = LayOutLines(m_layout, font(), width);
+        m_laidOutWidth = width;
     }
-    m_layout.endLayout();
-    m_laidOutWidth = width;
-    m_laidOutHeight = static_cast<int>(std::ceil(height));
     return m_laidOutHeight;
 }
 

@@ -12,6 +12,12 @@ class MessageLabel : public QLabel {
 public:
     MessageLabel(const QString& text, int wrapWidth, QWidget* parent);
 
+    // Shows another text in the same way.
+    void ShowText(const QString& text);
+
+    // The height another text would take at a width.
+    int HeightOf(const QString& text, int width) const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override;

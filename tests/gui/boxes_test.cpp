@@ -102,20 +102,6 @@ QString WindowIdText(WId window) {
     return "window id # 0x" + QString::number(window, 16);
 }
 
-// Whether the _MOTIF_WM_HINTS a window carries offer a function or decoration bit: the
-// first number says which of the two following lists count, and a list that begins
-// with bit 1 names what is left out rather than what is offered.
-bool MotifOffers(const QString& hints, int list, unsigned bit) {
-    const QStringList numbers = hints.split(", ");
-    if (numbers.size() < 3)
-        return true;
-    const unsigned valid = numbers[0].toUInt(nullptr, 16);
-    const unsigned value = numbers[1 + list].toUInt(nullptr, 16);
-    if (!(valid & (1u << list)))
-        return true;
-    return bool(value & 1u) != bool(value & bit);
-}
-
 } // namespace
 
 // What the message boxes show of a text from outside, and how they sit with their window.
@@ -295,15 +281,12 @@ private slots:
     void boxIsADialogOfTheMainWindow() {
         QFETCH(QString, text);
         QFETCH(QMessageBox::Icon, icon);
-        const bool managed = qEnvironmentVariableIsSet("TRIKOLAN_WINDOW_MANAGER");
         Window window;
         TForm1& form = *window.form;
         form.Edit1->setText(text);
         form.Edit1->setFocus(Qt::TabFocusReason);
         QString transientFor, type, state, motif;
         Qt::WindowModality modality = Qt::NonModal;
-        bool boxMinimised = false, windowMinimisedWithIt = false, windowRestored = false,
-             boxRestoredWithIt = false;
         ModalAnswerer answerer;
         answerer.whileBoxOpen = [&](QMessageBox& box) {
             const WId id = box.winId();
@@ -312,22 +295,6 @@ private slots:
             type = xserver::Property(id, "_NET_WM_WINDOW_TYPE");
             state = xserver::Property(id, "_NET_WM_STATE");
             motif = xserver::Property(id, "_MOTIF_WM_HINTS");
-            if (!managed)
-                return;
-            // Asked to minimise the box, the window manager takes the window with it.
-            const auto hidden = [](WId shown) {
-                return xserver::Property(shown, "_NET_WM_STATE").contains("_NET_WM_STATE_HIDDEN");
-            };
-            if (!QTest::qWaitFor([&] { return !xserver::Property(id, "_NET_FRAME_EXTENTS").isEmpty(); },
-                                 Patience()))
-                return;
-            xserver::Xdotool({"windowminimize", QString::number(id)});
-            boxMinimised = QTest::qWaitFor([&] { return hidden(id); }, Patience());
-            windowMinimisedWithIt = hidden(form.winId());
-            // Brought back from the taskbar, the window brings the box back with it.
-            xserver::Xdotool({"windowactivate", QString::number(form.winId())});
-            windowRestored = QTest::qWaitFor([&] { return !hidden(form.winId()); }, Patience());
-            boxRestoredWithIt = !hidden(id);
         };
         QTest::keyClick(form.Edit1, Qt::Key_Tab);
         QCOMPARE(answerer.boxes.size(), 1);
@@ -337,17 +304,11 @@ private slots:
         QCOMPARE(transientFor, WindowIdText(form.winId()));
         QVERIFY2(type.startsWith("_NET_WM_WINDOW_TYPE_DIALOG"), qPrintable(type));
         QVERIFY2(state.contains("_NET_WM_STATE_MODAL"), qPrintable(state));
-        constexpr int functions = 0, decorations = 1;
-        QVERIFY2(!MotifOffers(motif, functions, 1u << 3), qPrintable(motif));   // minimise
-        QVERIFY2(!MotifOffers(motif, functions, 1u << 4), qPrintable(motif));   // maximise
-        QVERIFY2(!MotifOffers(motif, decorations, 1u << 5), qPrintable(motif)); // minimise box
-        QVERIFY2(!MotifOffers(motif, decorations, 1u << 6), qPrintable(motif)); // maximise box
-        if (managed) {
-            QVERIFY(boxMinimised);
-            QVERIFY(windowMinimisedWithIt);
-            QVERIFY(windowRestored);
-            QVERIFY(boxRestoredWithIt);
-        }
+        using xserver::Motif;
+        for (const unsigned function : {Motif::Resize, Motif::Minimise, Motif::Maximise})
+            QVERIFY2(!xserver::MotifOffers(motif, Motif::Functions, function), qPrintable(motif));
+        for (const unsigned decoration : {Motif::ResizeHandles, Motif::MinimiseButton, Motif::MaximiseButton})
+            QVERIFY2(!xserver::MotifOffers(motif, Motif::Decorations, decoration), qPrintable(motif));
     }
 
 private:

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "ModalAnswerer.h"
+#include "Patience.h"
 #include "Window.h"
 #include "XServer.h"
 #include "widgets/EditField.h"
@@ -140,6 +141,44 @@ private slots:
         QVERIFY(xserver::Xdotool({"click", "1"}));
         TRY_COMPARE(form.RichEdit1->Lines().Count(), 41);
         QCOMPARE(answerer.boxes.size(), 1);
+    }
+
+    // KWin gives the window the input focus on a click into it while a box blocks it; the
+    // other window managers bring the box forward instead.
+    void checksWorkAfterAClickOnTheBlockedWindow() {
+        if (qEnvironmentVariable("TRIKOLAN_WINDOW_MANAGER") != "kwin")
+            QSKIP("only KWin gives the focus to a window that a box blocks");
+        Window window;
+        TForm1& form = *window.form;
+        form.Edit4->setText("99");
+        form.Edit4->setFocus(Qt::TabFocusReason);
+        ModalAnswerer answerer;
+        bool focusGiven = false;
+        answerer.whileBoxOpen = [&](QMessageBox& box) {
+            if (answerer.boxes.size() > 1)
+                return;
+            QVERIFY(xserver::PointAt(*form.Edit3, form.Edit3->rect().center()));
+            QVERIFY(xserver::Xdotool({"click", "1"}));
+            // Once Qt has seen the pointer come onto the box, it has seen the focus move
+            // before that, too.
+            focusGiven =
+                QTest::qWaitFor([&] { return xserver::FocusedWindow() == form.winId(); }, Patience()) &&
+                xserver::PointAt(box, box.rect().center()) &&
+                QTest::qWaitFor([&] { return box.underMouse(); }, Patience());
+        };
+        QVERIFY(xserver::Xdotool({"key", "Tab"}));
+        TRY_COMPARE(answerer.boxes.size(), 1);
+        QVERIFY(focusGiven);
+
+        // Once the box has gone, the field is entered again as ever, and leaving it checks it.
+        TRY_COMPARE(QApplication::focusWidget(), form.Edit4);
+        TRY_VERIFY(form.isActiveWindow());
+        QCOMPARE(form.Edit4->selectedText(), "99");
+        QVERIFY(xserver::Xdotool({"key", "Tab"}));
+        TRY_COMPARE(answerer.boxes.size(), 2);
+        QCOMPARE(answerer.boxes.back().text, "Was is denn das für ne Eingabe ... (5 bis 50, bitte)");
+        TRY_COMPARE(QApplication::focusWidget(), form.Edit4);
+        QCOMPARE(form.Edit4->selectedText(), "99");
     }
 };
 

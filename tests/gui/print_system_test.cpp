@@ -20,6 +20,7 @@
 #include "PrintDialogParts.h"
 #include "PrintSystem.h"
 #include "Window.h"
+#include "XServer.h"
 #include "printing/QtPrintParts.h"
 
 namespace {
@@ -257,6 +258,21 @@ private slots:
         Print(*window.form);
         QCOMPARE(answerer.dialogsAnswered, 1);
         QCOMPARE(NewJobs().size(), 0);
+    }
+
+    // Without a window manager nobody else makes the window active again.
+    void cancelledDialogGivesTheKeyboardBackToTheWindow() {
+        Window window;
+        TForm1& form = *window.form;
+        ModalAnswerer answerer;
+        answerer.dialogKey = Qt::Key_Escape;
+        form.Button2->setFocus(Qt::TabFocusReason);
+        QVERIFY(xserver::Xdotool({"key", "Return"}));
+        TRY_COMPARE(answerer.dialogsAnswered, 1);
+        TRY_COMPARE(xserver::FocusedWindow(), form.winId());
+        TRY_VERIFY(form.isActiveWindow());
+        QVERIFY(xserver::Xdotool({"key", "Tab"}));
+        TRY_COMPARE(QApplication::focusWidget(), form.Button3);
     }
 
     void secondDialogOpensOnWhatWasConfirmedFirst() {

@@ -1,11 +1,35 @@
 // The window as a client of a Wayland compositor: it comes up at its fixed size, with the
-// fixed size handed to the compositor as its least and greatest size.
+// fixed size handed to the compositor as its least and greatest size, and keeps it, and its
+// boxes leave it free, whatever Qt's own title bar, which always offers to minimise and
+// maximise, is asked to do.
+#include <QApplication>
 #include <QTest>
 #include <QWindow>
 
+#include "ModalAnswerer.h"
 #include "Patience.h"
 #include "Unit1.h"
+#include "boxes/MessageBoxes.h"
 #include "desktop/Application.h"
+
+namespace {
+
+bool KeepsItsFixedSize(const QWindow& window, QSize size) {
+    return window.size() == size && window.minimumSize() == size && window.maximumSize() == size;
+}
+
+// Asked as the title bar's maximise button asks: true once the compositor has answered
+// and the window has its own size back; the compositor ends the connection of a window
+// that keeps its size where it was given another.
+bool RefusesToMaximise(QWindow& window) {
+    const QSize size = window.size();
+    window.setWindowStates(window.windowStates() ^ Qt::WindowMaximized);
+    return QTest::qWaitFor(
+        [&] { return !(window.windowStates() & Qt::WindowMaximized) && KeepsItsFixedSize(window, size); },
+        Patience());
+}
+
+} // namespace
 
 class WaylandTest : public QObject {
     Q_OBJECT
@@ -26,6 +50,39 @@ private slots:
         QCOMPARE(window.minimumSize(), QSize(651, 442));
         QCOMPARE(window.maximumSize(), QSize(651, 442));
         QVERIFY(!(window.flags() & Qt::WindowMaximizeButtonHint));
+    }
+
+    void windowRefusesToMaximise() {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form, Patience()));
+        QVERIFY(RefusesToMaximise(*form.windowHandle()));
+        QVERIFY(!form.isMaximized());
+    }
+
+    // A box minimised from the title bar could never be brought back, and would leave the
+    // window blocked: it counts as answered instead.
+    void boxKeepsItsSizeAndNeverBlocksTheWindow() {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form, Patience()));
+        bool fixedSize = false, refusedToMaximise = false, closed = false;
+        ModalAnswerer answerer;
+        answerer.whileBoxOpen = [&](QMessageBox& box) {
+            QWindow& window = *box.windowHandle();
+            fixedSize = KeepsItsFixedSize(window, box.size()) &&
+                        !(window.flags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+            refusedToMaximise = RefusesToMaximise(window);
+            window.setWindowState(Qt::WindowMinimized);
+            closed = QTest::qWaitFor([&] { return !box.isVisible(); }, Patience());
+        };
+        trikolan::boxes::ShowError("Kein Drucker");
+        QCOMPARE(answerer.boxes.size(), 1);
+        QVERIFY(fixedSize);
+        QVERIFY(refusedToMaximise);
+        QVERIFY(closed);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(form.isVisible());
     }
 };
 

@@ -49,4 +49,4 @@ chroot "$machine" env DEBIAN_FRONTEND=noninteractive \
 grep -E '^(Need to get|[0-9]+ upgraded)' "$cache/apt.log" || true
 find "$machine/var/cache/apt/archives" -name '*.deb' -exec cp -n -t "$cache/archives" {} +
 
-"$here/../support/with-cups.sh" "$here/../support/with-x.sh" --wm "$here/started-program.sh" "$machine"
+"$here/../support/with-cups.sh" "$here/../support/with-x.sh" --wm openbox "$here/started-program.sh" "$machine"

@@ -1,18 +1,34 @@
 #!/usr/bin/env bash
-# Runs a command on a fresh Xvfb server of its own, with openbox as window manager when
-# asked, on a screen of 1280x1024 unless told otherwise:
-#   with-x.sh [--wm] [--screen WIDTHxHEIGHT] command...
+# Runs a command on a fresh Xvfb server of its own, under the window manager named (openbox,
+# kwin or fluxbox) or none, on a screen of 1280x1024 unless told otherwise, shown by one
+# monitor or by several side by side, named LEFT and RIGHT when there are two:
+#   with-x.sh [--wm NAME] [--screen WIDTHxHEIGHT] [--monitors WIDTHxHEIGHT,WIDTHxHEIGHT] command...
+# The command finds the window manager's name in TRIKOLAN_WINDOW_MANAGER.
 set -euo pipefail
 
-wm=false
+wm=""
 screen=1280x1024
+monitors=""
 while :; do
     case "${1:-}" in
-    --wm) wm=true; shift ;;
+    --wm) wm=$2; shift 2 ;;
     --screen) screen=$2; shift 2 ;;
+    --monitors) monitors=$2; shift 2 ;;
     *) break ;;
     esac
 done
+
+# Each window manager as a desktop starts it, without a session manager.
+case "$wm" in
+"") ;;
+openbox) wm_command=(openbox --sm-disable) ;;
+# KWin's X11 session without compositing (Xvfb has no GL to composite with), with the
+# Breeze title bars of a Plasma desktop, and without its crash handler, which would start
+# it again on the next X server that takes the same display number.
+kwin) wm_command=(env KWIN_COMPOSE=N KDE_SESSION_VERSION=5 KDE_DEBUG=1 kwin_x11 --replace) ;;
+fluxbox) wm_command=(fluxbox) ;;
+*) echo "unknown window manager: $wm" >&2; exit 2 ;;
+esac
 
 # Polls for a condition ten times a second, for ten seconds times the tests' shared slowdown.
 polls=$((100 * ${TRIKOLAN_SLOWDOWN:-1}))
@@ -25,16 +41,25 @@ until_true() {
 }
 
 runtime=$(mktemp -d)
+# The window manager ends before its X server, except fluxbox, which hangs on SIGTERM and
+# goes with the X server instead.
 cleanup() {
-    [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
+    if [ -n "${wm_pid:-}" ] && [ "$wm" != fluxbox ]; then
+        kill "$wm_pid" 2>/dev/null || true
+        wait "$wm_pid" 2>/dev/null || true
+    fi
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+    [ -n "${wm_bus_pid:-}" ] && kill "$wm_bus_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$runtime"
 }
 trap cleanup EXIT
 
+# Monitors set by a client last only as long as the server does not reset, which it does
+# when its last client leaves.
 exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 "${screen}x24" -dpi 96 -nolisten tcp >"$runtime/xvfb.log" 2>&1 &
+Xvfb -displayfd "$displayfd" -screen 0 "${screen}x24" -dpi 96 -nolisten tcp ${monitors:+-noreset} \
+    >"$runtime/xvfb.log" 2>&1 &
 xvfb_pid=$!
 read -r -t $((polls / 10)) display <&"$displayfd" || { echo "Xvfb did not start" >&2; cat "$runtime/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$display"
@@ -47,23 +72,54 @@ export QT_XCB_GL_INTEGRATION=none
 # its address under HOME.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/no-bus"
 
-# openbox announces itself a moment before it manages windows: it is ready once it has put
-# a frame around a probe window.
+# The first monitor takes over Xvfb's one output; each at 96 dpi, as the screen.
+set_monitors() {
+    local names=(LEFT RIGHT) x=0 i=0 output=screen width height
+    for monitor in ${monitors//,/ }; do
+        width=${monitor%x*}
+        height=${monitor#*x}
+        xrandr --setmonitor "${names[$i]:-MONITOR$i}" \
+            "$width/$((width * 254 / 960))x$height/$((height * 254 / 960))+$x+0" "$output" >/dev/null
+        output=none
+        x=$((x + width))
+        i=$((i + 1))
+    done
+}
+if [ -n "$monitors" ]; then set_monitors; fi
+
+# A window manager announces itself a moment before it manages windows: it is ready once
+# it has put a frame around a probe window.
 framed() {
     local window
     window=$(xdotool search --name '^trikolan-probe$' 2>/dev/null | head -1)
     [ -n "$window" ] && xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = '
 }
 
-if $wm; then
-    openbox --sm-disable >"$runtime/openbox.log" 2>&1 &
+# The window manager keeps its settings in a home of its own, and has a session bus of its
+# own for the helpers it starts (KWin's shortcuts, Alt+F4 among them, need one); the
+# command keeps the settings above.
+start_wm() {
+    mkdir "$runtime/wm-home"
+    # fluxbox-remote lets the tests give fluxbox commands as its keys and menus do.
+    mkdir "$runtime/wm-home/.fluxbox"
+    echo "session.screen0.allowRemoteActions: true" >"$runtime/wm-home/.fluxbox/init"
+    dbus-daemon --session --nofork --address="unix:path=$runtime/wm-bus" >"$runtime/wm.log" 2>&1 &
+    wm_bus_pid=$!
+    until_true test -S "$runtime/wm-bus" || { echo "no session bus for $wm" >&2; cat "$runtime/wm.log" >&2; exit 1; }
+    HOME="$runtime/wm-home" DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/wm-bus" "${wm_command[@]}" \
+        >>"$runtime/wm.log" 2>&1 &
     wm_pid=$!
+}
+
+if [ -n "$wm" ]; then
+    start_wm
     xev -name trikolan-probe >/dev/null 2>&1 &
     probe_pid=$!
-    until_true framed || { echo "openbox did not start" >&2; cat "$runtime/openbox.log" >&2; exit 1; }
+    until_true framed || { echo "$wm did not start" >&2; cat "$runtime/wm.log" >&2; exit 1; }
     kill "$probe_pid"
     wait "$probe_pid" 2>/dev/null || true
     until_true bash -c '! xdotool search --name "^trikolan-probe$" >/dev/null 2>&1'
+    export TRIKOLAN_WINDOW_MANAGER="$wm"
 fi
 
 "$@"

@@ -8,6 +8,7 @@
 
 #include "Patience.h"
 #include "Unit1.h"
+#include "XServer.h"
 #include "desktop/Application.h"
 #include "widgets/RichEdit.h"
 
@@ -43,6 +44,7 @@ void GuiTest::init() {
     Form1 = s_form.get();
     trikolan::desktop::ShowMainWindow(*s_form);
     QVERIFY(QTest::qWaitForWindowActive(s_form.get(), Patience()));
+    TRY_VERIFY(xserver::KnowsItsPlace(*s_form));
 }
 
 void GuiTest::cleanup() {

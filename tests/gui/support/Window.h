@@ -10,9 +10,10 @@
 #include "Unit1.h"
 #include "widgets/RichEdit.h"
 
-// The base of every window test: the application set up once, a fresh main window shown
-// and active before each test function (the test fails there if it never becomes active),
-// and after each the check that no window of the test's was left open.
+// The base of every window test: the application set up once, a fresh main window shown,
+// active and known to Qt where the window manager put it before each test function (the
+// test fails there if it never gets so far), and after each the check that no window of
+// the test's was left open.
 class GuiTest : public QObject {
     Q_OBJECT
 

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QWidget>
 
 #include "Patience.h"
@@ -38,6 +39,39 @@ QString Property(quint64 window, const QString& name) {
     // NAME(TYPE) = value, or NAME(WINDOW): window id # 0x...
     static const QRegularExpression form(R"(^[^(]+\([^)]*\)(?: = |: )(.*)$)");
     return form.match(Output("xprop", {"-id", QString::number(window), name})).captured(1);
+}
+
+QRect Geometry(quint64 window) {
+    const QString info = Output("xwininfo", {"-id", QString::number(window)});
+    const auto value = [&](const QString& name) {
+        const QRegularExpression line("^\\s*" + QRegularExpression::escape(name) + ":\\s+(-?\\d+)$",
+                                      QRegularExpression::MultilineOption);
+        return line.match(info).captured(1).toInt();
+    };
+    return {value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")};
+}
+
+// Qt's logical coordinates keep each screen's top-left corner where it is in pixels and
+// scale from there.
+bool KnowsItsPlace(const QWidget& window) {
+    const QPoint origin = window.screen()->geometry().topLeft();
+    const QPointF scaled =
+        QPointF(window.geometry().topLeft() - origin) * window.devicePixelRatioF() + origin;
+    const QPoint actual = Geometry(window.winId()).topLeft();
+    return qAbs(scaled.x() - actual.x()) <= 1 && qAbs(scaled.y() - actual.y()) <= 1;
+}
+
+// The first number says which of the two following lists count, and a list that begins
+// with bit 1 names what is left out rather than what is offered.
+bool MotifOffers(const QString& hints, Motif::List list, unsigned bit) {
+    const QStringList numbers = hints.split(", ");
+    if (numbers.size() < 3)
+        return true;
+    const unsigned valid = numbers[0].toUInt(nullptr, 16);
+    const unsigned value = numbers[1 + list].toUInt(nullptr, 16);
+    if (!(valid & (1u << list)))
+        return true;
+    return bool(value & 1u) != bool(value & bit);
 }
 
 quint64 FocusedWindow() {

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,27 @@ bool ClickAt(quint64 window, QPoint point);
 // The value of a window property as xprop prints it, or an empty text when the window
 // has none.
 QString Property(quint64 window, const QString& name);
+
+// Where the X server has a window on the screen, and its size, in the screen's pixels.
+QRect Geometry(quint64 window);
+
+// Whether Qt has taken in where the X server has the window: a window manager moves a
+// window a moment after it shows, and Qt learns of it a moment later still.
+bool KnowsItsPlace(const QWidget& window);
+
+// The bits of the Motif hints, _MOTIF_WM_HINTS, that tell what a window offers.
+struct Motif {
+    enum List { Functions = 0, Decorations = 1 };
+    enum Function : unsigned { Resize = 1u << 1, Minimise = 1u << 3, Maximise = 1u << 4 };
+    enum Decoration : unsigned {
+        ResizeHandles = 1u << 2,
+        MinimiseButton = 1u << 5,
+        MaximiseButton = 1u << 6
+    };
+};
+
+// Whether the Motif hints, as xprop prints them, offer a function or a decoration.
+bool MotifOffers(const QString& hints, Motif::List list, unsigned bit);
 
 // The window that has the X input focus.
 quint64 FocusedWindow();

@@ -1,0 +1,152 @@
+// What a window manager is told of the states the window and its boxes can take, and
+// what comes of asking it to change them, as its window menu and keys (fluxbox) or a
+// taskbar (the others) ask.
+#include <QMessageBox>
+#include <QProcess>
+#include <QTest>
+
+#include "ModalAnswerer.h"
+#include "Patience.h"
+#include "Window.h"
+#include "XServer.h"
+#include "widgets/EditField.h"
+
+namespace {
+
+QString WindowManager() {
+    return qEnvironmentVariable("TRIKOLAN_WINDOW_MANAGER");
+}
+
+QString Output(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(Patience()) ? QString::fromUtf8(process.readAllStandardOutput())
+                                               : QString();
+}
+
+bool Run(const QString& program, const QStringList& arguments) {
+    return QProcess::execute(program, arguments) == 0;
+}
+
+bool RequestMaximising(WId window) {
+    if (WindowManager() == "fluxbox")
+        return Run("fluxbox-remote", {"Maximize"});
+    return Run("wmctrl", {"-i", "-r", QString::number(window), "-b", "add,maximized_vert,maximized_horz"});
+}
+
+bool Viewable(WId window) {
+    return Output("xwininfo", {"-id", QString::number(window)}).contains("Map State: IsViewable");
+}
+
+bool HasState(WId window, const QString& state) {
+    return xserver::Property(window, "_NET_WM_STATE").contains(state);
+}
+
+// A request that every window manager carries out, and that it carries out after all that
+// was asked before: once it shows, the window manager has dealt with those.
+bool WindowManagerCaughtUp(WId window) {
+    const QString id = QString::number(window);
+    return Run("wmctrl", {"-i", "-r", id, "-b", "add,above"}) &&
+           QTest::qWaitFor([&] { return HasState(window, "_NET_WM_STATE_ABOVE"); }, Patience()) &&
+           Run("wmctrl", {"-i", "-r", id, "-b", "remove,above"});
+}
+
+bool KeptItsSize(const QWidget& window, QSize size) {
+    return !HasState(window.winId(), "MAXIMIZED") && xserver::Geometry(window.winId()).size() == size &&
+           window.size() == size;
+}
+
+// Opens a warning box and runs `whileOpen` while it is open.
+template <typename Action> bool WhileABoxIsOpen(TForm1& form, Action&& whileOpen) {
+    form.Edit1->setText("9");
+    form.Edit1->setFocus(Qt::TabFocusReason);
+    ModalAnswerer answerer;
+    answerer.whileBoxOpen = whileOpen;
+    QTest::keyClick(form.Edit1, Qt::Key_Tab);
+    return answerer.boxes.size() == 1;
+}
+
+} // namespace
+
+class WindowStatesTest : public GuiTest {
+    Q_OBJECT
+
+private slots:
+    void windowTellsItKeepsItsSize() {
+        Window window;
+        const WId id = window.form->winId();
+        using xserver::Motif;
+        const QString motif = xserver::Property(id, "_MOTIF_WM_HINTS");
+        QVERIFY2(xserver::MotifOffers(motif, Motif::Functions, Motif::Minimise), qPrintable(motif));
+        QVERIFY2(xserver::MotifOffers(motif, Motif::Decorations, Motif::MinimiseButton), qPrintable(motif));
+        for (const unsigned function : {Motif::Resize, Motif::Maximise})
+            QVERIFY2(!xserver::MotifOffers(motif, Motif::Functions, function), qPrintable(motif));
+        for (const unsigned decoration : {Motif::ResizeHandles, Motif::MaximiseButton})
+            QVERIFY2(!xserver::MotifOffers(motif, Motif::Decorations, decoration), qPrintable(motif));
+        const QString sizeHints = Output("xprop", {"-id", QString::number(id), "WM_NORMAL_HINTS"});
+        QVERIFY2(sizeHints.contains("minimum size: 651 by 442"), qPrintable(sizeHints));
+        QVERIFY2(sizeHints.contains("maximum size: 651 by 442"), qPrintable(sizeHints));
+        if (WindowManager().isEmpty())
+            return;
+        // What the window manager makes of it.
+        QString actions;
+        TRY_VERIFY(!(actions = xserver::Property(id, "_NET_WM_ALLOWED_ACTIONS")).isEmpty());
+        QVERIFY2(actions.contains("_NET_WM_ACTION_MINIMIZE"), qPrintable(actions));
+        QVERIFY2(!actions.contains("_NET_WM_ACTION_MAXIMIZE"), qPrintable(actions));
+        QVERIFY2(!actions.contains("_NET_WM_ACTION_RESIZE"), qPrintable(actions));
+    }
+
+    void windowKeepsItsSizeWhenAskedToMaximise() {
+        if (WindowManager().isEmpty())
+            QSKIP("only a window manager maximises");
+        Window window;
+        TForm1& form = *window.form;
+        QVERIFY(RequestMaximising(form.winId()));
+        QVERIFY(WindowManagerCaughtUp(form.winId()));
+        TRY_VERIFY(KeptItsSize(form, {651, 442}));
+    }
+
+    void boxKeepsItsSizeWhenAskedToMaximise() {
+        if (WindowManager().isEmpty())
+            QSKIP("only a window manager maximises");
+        Window window;
+        bool kept = false;
+        QVERIFY(WhileABoxIsOpen(*window.form, [&](QMessageBox& box) {
+            const QSize size = box.size();
+            kept = RequestMaximising(box.winId()) && WindowManagerCaughtUp(box.winId()) &&
+                   QTest::qWaitFor([&] { return KeptItsSize(box, size); }, Patience());
+        }));
+        QVERIFY(kept);
+    }
+
+    // A box never leaves its window blocked with nothing in sight.
+    void minimisedBoxTakesTheWindowWithIt() {
+        if (WindowManager().isEmpty())
+            QSKIP("only a window manager minimises");
+        Window window;
+        TForm1& form = *window.form;
+        const auto hidden = [](WId shown) { return HasState(shown, "_NET_WM_STATE_HIDDEN"); };
+        bool boxMinimised = false, windowMinimisedWithIt = false, windowRestored = false,
+             boxRestoredWithIt = false;
+        QVERIFY(WhileABoxIsOpen(form, [&](QMessageBox& box) {
+            const WId id = box.winId();
+            // A window manager drops the request for a window it has not mapped yet.
+            if (!QTest::qWaitFor([&] { return Viewable(id); }, Patience()))
+                return;
+            xserver::Xdotool({"windowminimize", QString::number(id)});
+            boxMinimised = QTest::qWaitFor([&] { return hidden(id); }, Patience());
+            windowMinimisedWithIt = QTest::qWaitFor([&] { return hidden(form.winId()); }, Patience());
+            // Brought back from the taskbar, the window brings the box back with it.
+            xserver::Xdotool({"windowactivate", QString::number(form.winId())});
+            windowRestored = QTest::qWaitFor([&] { return !hidden(form.winId()); }, Patience());
+            boxRestoredWithIt = QTest::qWaitFor([&] { return !hidden(id) && box.isVisible(); }, Patience());
+        }));
+        QVERIFY(boxMinimised);
+        QVERIFY(windowMinimisedWithIt);
+        QVERIFY(windowRestored);
+        QVERIFY(boxRestoredWithIt);
+    }
+};
+
+QTEST_MAIN(WindowStatesTest)
+#include "window_states_test.moc"
