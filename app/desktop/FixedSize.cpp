@@ -32,8 +32,9 @@ public:
             return false;
         if (event->type() == QEvent::Show)
             Declare();
-        else if (event->type() == QEvent::WindowStateChange && !OnWayland())
-            TakeBackEnlarging();
+        else if ((event->type() == QEvent::WindowStateChange || event->type() == QEvent::Resize) &&
+                 !OnWayland())
+            TakeBackEnlargingOnceLarge();
         else if (event->type() == QEvent::Paint && m_liftedLimit)
             QMetaObject::invokeMethod(this, &FixedSizeKeeper::TakeBackEnlarging, Qt::QueuedConnection);
         else if (event->type() == QEvent::Resize)
@@ -62,6 +63,18 @@ private:
             return;
         m_liftedLimit = m_window.maximumSize();
         m_window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+
+    // fluxbox, asked to give a maximised window its own size back before it has made the
+    // window large, leaves it large.
+    void TakeBackEnlargingOnceLarge() {
+        if (!WithinLimits())
+            TakeBackEnlarging();
+    }
+
+    bool WithinLimits() const {
+        const QSize size = m_window.size();
+        return size.expandedTo(m_window.minimumSize()).boundedTo(m_window.maximumSize()) == size;
     }
 
     void TakeBackEnlarging() {

@@ -28,14 +28,19 @@ bool Run(const QString& program, const QStringList& arguments) {
     return QProcess::execute(program, arguments) == 0;
 }
 
-bool RequestMaximising(WId window) {
-    if (WindowManager() == "fluxbox")
-        return Run("fluxbox-remote", {"Maximize"});
-    return Run("wmctrl", {"-i", "-r", QString::number(window), "-b", "add,maximized_vert,maximized_horz"});
-}
-
+// A window manager drops a request for a window it has not mapped yet.
 bool Viewable(WId window) {
     return Output("xwininfo", {"-id", QString::number(window)}).contains("Map State: IsViewable");
+}
+
+// fluxbox's command acts on the window with the input focus.
+bool RequestMaximising(WId window) {
+    if (!QTest::qWaitFor([&] { return Viewable(window); }, Patience()))
+        return false;
+    if (WindowManager() == "fluxbox")
+        return QTest::qWaitFor([&] { return xserver::FocusedWindow() == window; }, Patience()) &&
+               Run("fluxbox-remote", {"Maximize"});
+    return Run("wmctrl", {"-i", "-r", QString::number(window), "-b", "add,maximized_vert,maximized_horz"});
 }
 
 bool HasState(WId window, const QString& state) {
@@ -130,7 +135,6 @@ private slots:
              boxRestoredWithIt = false;
         QVERIFY(WhileABoxIsOpen(form, [&](QMessageBox& box) {
             const WId id = box.winId();
-            // A window manager drops the request for a window it has not mapped yet.
             if (!QTest::qWaitFor([&] { return Viewable(id); }, Patience()))
                 return;
             xserver::Xdotool({"windowminimize", QString::number(id)});
