@@ -32,9 +32,10 @@ public:
             return false;
         if (event->type() == QEvent::Show)
             Declare();
-        else if ((event->type() == QEvent::WindowStateChange || event->type() == QEvent::Resize) &&
+        else if ((event->type() == QEvent::WindowStateChange || event->type() == QEvent::Resize ||
+                  event->type() == QEvent::Move) &&
                  !OnWayland())
-            TakeBackEnlargingOnceLarge();
+            KeepSizeOnX11();
         else if (event->type() == QEvent::Paint && m_liftedLimit)
             QMetaObject::invokeMethod(this, &FixedSizeKeeper::TakeBackEnlarging, Qt::QueuedConnection);
         else if (event->type() == QEvent::Resize)
@@ -65,11 +66,22 @@ private:
         m_window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
 
-    // fluxbox, asked to give a maximised window its own size back before it has made the
-    // window large, leaves it large.
-    void TakeBackEnlargingOnceLarge() {
-        if (!WithinLimits())
+    // A maximising is taken back at once. fluxbox, asked before it has made the window
+    // large, leaves it large though no longer maximised, now and then where the window
+    // was: the window then asks for its own place and size again.
+    void KeepSizeOnX11() {
+        const bool enlarged = m_window.windowState() & Enlarged;
+        if (enlarged)
             TakeBackEnlarging();
+        else if (WithinLimits())
+            m_ownGeometry = m_window.geometry();
+        else
+            QMetaObject::invokeMethod(this, &FixedSizeKeeper::AskForOwnGeometry, Qt::QueuedConnection);
+    }
+
+    void AskForOwnGeometry() {
+        if (!(m_window.windowState() & Enlarged) && !WithinLimits() && m_ownGeometry.isValid())
+            m_window.setGeometry(m_ownGeometry);
     }
 
     bool WithinLimits() const {
@@ -103,6 +115,7 @@ private:
     QWidget& m_window;
     Minimising m_minimising;
     std::optional<QSize> m_liftedLimit;
+    QRect m_ownGeometry;
 };
 
 } // namespace

@@ -17,25 +17,13 @@ QString WindowManager() {
     return qEnvironmentVariable("TRIKOLAN_WINDOW_MANAGER");
 }
 
-QString Output(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(Patience()) ? QString::fromUtf8(process.readAllStandardOutput())
-                                               : QString();
-}
-
 bool Run(const QString& program, const QStringList& arguments) {
     return QProcess::execute(program, arguments) == 0;
 }
 
-// A window manager drops a request for a window it has not mapped yet.
-bool Viewable(WId window) {
-    return Output("xwininfo", {"-id", QString::number(window)}).contains("Map State: IsViewable");
-}
-
 // fluxbox's command acts on the window with the input focus.
 bool RequestMaximising(WId window) {
-    if (!QTest::qWaitFor([&] { return Viewable(window); }, Patience()))
+    if (!QTest::qWaitFor([&] { return xserver::Viewable(window); }, Patience()))
         return false;
     if (WindowManager() == "fluxbox")
         return QTest::qWaitFor([&] { return xserver::FocusedWindow() == window; }, Patience()) &&
@@ -88,7 +76,7 @@ private slots:
             QVERIFY2(!xserver::MotifOffers(motif, Motif::Functions, function), qPrintable(motif));
         for (const unsigned decoration : {Motif::ResizeHandles, Motif::MaximiseButton})
             QVERIFY2(!xserver::MotifOffers(motif, Motif::Decorations, decoration), qPrintable(motif));
-        const QString sizeHints = Output("xprop", {"-id", QString::number(id), "WM_NORMAL_HINTS"});
+        const QString sizeHints = xserver::SizeHints(id);
         QVERIFY2(sizeHints.contains("minimum size: 651 by 442"), qPrintable(sizeHints));
         QVERIFY2(sizeHints.contains("maximum size: 651 by 442"), qPrintable(sizeHints));
         if (WindowManager().isEmpty())
@@ -135,10 +123,16 @@ private slots:
              boxRestoredWithIt = false;
         QVERIFY(WhileABoxIsOpen(form, [&](QMessageBox& box) {
             const WId id = box.winId();
-            if (!QTest::qWaitFor([&] { return Viewable(id); }, Patience()))
+            if (!QTest::qWaitFor([&] { return xserver::Viewable(id); }, Patience()))
                 return;
-            xserver::Xdotool({"windowminimize", QString::number(id)});
-            boxMinimised = QTest::qWaitFor([&] { return hidden(id); }, Patience());
+            // fluxbox now and then drops the request for a window it has only just mapped.
+            boxMinimised = QTest::qWaitFor(
+                [&] {
+                    if (!hidden(id))
+                        xserver::Xdotool({"windowminimize", QString::number(id)});
+                    return hidden(id);
+                },
+                Patience());
             windowMinimisedWithIt = QTest::qWaitFor([&] { return hidden(form.winId()); }, Patience());
             // Brought back from the taskbar, the window brings the box back with it.
             xserver::Xdotool({"windowactivate", QString::number(form.winId())});

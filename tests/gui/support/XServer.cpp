@@ -74,6 +74,14 @@ bool MotifOffers(const QString& hints, Motif::List list, unsigned bit) {
     return bool(value & 1u) != bool(value & bit);
 }
 
+QString SizeHints(quint64 window) {
+    return Output("xprop", {"-id", QString::number(window), "WM_NORMAL_HINTS"});
+}
+
+bool Viewable(quint64 window) {
+    return Output("xwininfo", {"-id", QString::number(window)}).contains("Map State: IsViewable");
+}
+
 quint64 FocusedWindow() {
     return Output("xdotool", {"getwindowfocus"}).toULongLong();
 }

@@ -46,6 +46,13 @@ struct Motif {
 // Whether the Motif hints, as xprop prints them, offer a function or a decoration.
 bool MotifOffers(const QString& hints, Motif::List list, unsigned bit);
 
+// What xprop prints of the window's size hints, WM_NORMAL_HINTS.
+QString SizeHints(quint64 window);
+
+// Whether the window is mapped and all its parents are: a window manager drops requests
+// for a window it has not mapped yet.
+bool Viewable(quint64 window);
+
 // The window that has the X input focus.
 quint64 FocusedWindow();
 
