@@ -36,8 +36,10 @@ fault box-without-escape app/boxes/MessageBoxes.cpp \
 fault button-left-down app/boxes/MessageBoxes.cpp \
     's/return std::exchange\(m_swallowPress, false\);/return std::exchange(m_swallowPress, false) \&\& false;/' \
     input_checks_test{,_wm} focus_around_boxes_test{,_wm}
+# Neither the box nor the window gives the focus back to the field it warned of.
 fault focus-not-returned app/Unit1.cpp \
-    's/\n\s*field->ReturnFocus\(\);//' input_checks_test{,_wm}
+    's/ShowMessage\(FromUtf8\(\*warning\), field\);\n\s*field->ReturnFocus\(\);/ShowMessage(FromUtf8(*warning));/' \
+    input_checks_test{,_wm}
 fault job-name-not-empty app/printing/PrintSpooler.cpp \
     's/"job-name", nullptr, ""/"job-name", nullptr, "Trikolan"/' print_system_test{,_wm}
 # A job asked for before its document is drawn is left waiting when the drawing fails.
