@@ -5,13 +5,11 @@
 // Run against the test print system on an X server:
 //   tests/support/with-cups.sh tests/support/with-x.sh build/default/bench/handover_bench [ROUNDS]
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QThread>
-#include <cups/cups.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +19,7 @@
 #include <vector>
 
 #include "ModalAnswerer.h"
+#include "TestScheduler.h"
 #include "Unit1.h"
 #include "desktop/Application.h"
 
@@ -28,33 +27,16 @@ namespace {
 
 constexpr char Queue[] = "Trikolan_Test"; // the test print system's default, raw
 
-// The newest job on the queue, and whether it is completed.
-struct NewestJob {
-    int id = 0;
-    bool completed = false;
-};
-
-NewestJob Newest() {
-    cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, Queue, 0, CUPS_WHICHJOBS_ALL);
-    NewestJob newest;
-    for (int i = 0; i < count; ++i)
-        if (jobs[i].id > newest.id)
-            newest = {jobs[i].id, jobs[i].state == IPP_JSTATE_COMPLETED};
-    cupsFreeJobs(count, jobs);
-    return newest;
-}
-
 // Hands a job over and watches the queue, the same way for both: the milliseconds from the
 // start of the hand-over until the scheduler has completed a job newer than the ones before,
 // or a negative number when none completed.
 double Handover(const std::function<void(QElapsedTimer& clock)>& handOver) {
-    const int before = Newest().id;
+    const int before = NewestJob(Queue).id;
     QElapsedTimer clock;
     handOver(clock);
     while (clock.isValid() && clock.elapsed() < 20000) {
-        const NewestJob newest = Newest();
-        if (newest.id > before && newest.completed)
+        const QueuedJob newest = NewestJob(Queue);
+        if (newest.id > before && newest.state == IPP_JSTATE_COMPLETED)
             return double(clock.nsecsElapsed()) / 1e6;
         QThread::usleep(200);
     }
@@ -80,12 +62,6 @@ double LpHandover(const QString& document) {
     });
 }
 
-// The document the scheduler keeps of a job, as with-cups.sh has it keep them.
-QString SpooledDocument(int id) {
-    return QDir(qEnvironmentVariable("TRIKOLAN_CUPS_SPOOL"))
-        .filePath(QStringLiteral("d%1-001").arg(id, 5, 10, QChar('0')));
-}
-
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -107,7 +83,7 @@ int main(int argc, char** argv) {
     // The first print loads the printing library: that is a cost of its own, not of the hand-over.
     if (ProgramHandover(window) < 0)
         return 1;
-    const QString document = SpooledDocument(Newest().id);
+    const QString document = SpoolFile('d', NewestJob(Queue).id, "-001");
     if (!QFile::exists(document)) {
         std::fprintf(stderr, "the scheduler kept no document at %s\n", qPrintable(document));
         return 1;

@@ -1,7 +1,6 @@
 #include "PrintSystem.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QProcess>
 #include <QTemporaryFile>
 #include <QTest>
@@ -13,6 +12,7 @@
 #include <memory>
 
 #include "Patience.h"
+#include "TestScheduler.h"
 
 namespace {
 
@@ -57,12 +57,6 @@ QList<QStringList> Jobs(const QString& which) {
             qWarning() << "unexpected job row" << row;
     }
     return jobs;
-}
-
-QString SpoolFile(char kind, int jobId, const char* suffix = "") {
-    const QString spool = qEnvironmentVariable("TRIKOLAN_CUPS_SPOOL");
-    return QDir(spool).filePath(
-        QStringLiteral("%1%2%3").arg(kind).arg(jobId, 5, 10, QLatin1Char('0')).arg(suffix));
 }
 
 // The job's attributes as the scheduler keeps them in its spool: what it answers over IPP
