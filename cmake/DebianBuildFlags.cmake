@@ -17,3 +17,7 @@ set(ENV{CXXFLAGS} "${debian_CPPFLAGS} ${debian_CXXFLAGS}")
 set(ENV{LDFLAGS} "${debian_LDFLAGS}")
 # The build folder may lie inside the source tree; the compiler takes the last matching map first.
 add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}=." "-ffile-prefix-map=${CMAKE_BINARY_DIR}=build")
+# moc's output includes each header by its path from the build folder, which the maps above
+# do not reach when the build folder lies outside the tree; by its path in the target's include
+# folders, the compiler finds it there and records it as mapped.
+set(CMAKE_AUTOMOC_PATH_PREFIX ON)
