@@ -18,7 +18,7 @@ sanitizer_stage() {
 fuzz_stage() {
     cmake --preset fuzz && cmake --build --preset fuzz || return 1
     local target findings
-    for target in measure_text calculation input_rules page_layout; do
+    for target in $(cat fuzz/targets); do
         findings=build/fuzz/findings/$target
         mkdir -p "$findings" "build/fuzz/corpus/$target" || return 1
         build/fuzz/fuzz/fuzz_$target -max_total_time="$fuzz_seconds" -print_final_stats=1 \
