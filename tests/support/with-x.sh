@@ -48,10 +48,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Monitors set by a client last only as long as the server does not reset, which it does
-# when its last client leaves.
+# The server never resets: it would when its last client leaves, as a look-up below may
+# for a moment before the window manager has connected, and then drop the connections
+# being made meanwhile (the window manager's, the probe's); monitors set by a client, too,
+# last only until a reset.
 exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 "${screen}x24" -dpi 96 -nolisten tcp ${monitors:+-noreset} \
+Xvfb -displayfd "$displayfd" -screen 0 "${screen}x24" -dpi 96 -nolisten tcp -noreset \
     >"$runtime/xvfb.log" 2>&1 &
 xvfb_pid=$!
 # Xvfb writes its display number once it takes connections.
