@@ -97,7 +97,8 @@ private slots:
         TRY_VERIFY(Framed(form));
         const QRect screen = InPixels(form.screen()->geometry(), form.devicePixelRatioF());
         QRect frame;
-        TRY_VERIFY2(screen.contains((frame = FrameOnTheXServer(form)).topLeft()), qPrintable(QDebug::toString(frame)));
+        TRY_VERIFY2(screen.contains((frame = FrameOnTheXServer(form)).topLeft()),
+                    qPrintable(QDebug::toString(frame)));
         QCOMPARE(form.size(), QSize(651, 442));
     }
 
@@ -112,7 +113,8 @@ private slots:
         answerer.whileBoxOpen = [&](QMessageBox& box) {
             // The window manager may frame the box after it has settled.
             QString misplaced;
-            TRY_VERIFY2(Framed(box) && (misplaced = Misplaced(place = Measure(box))).isEmpty(), qPrintable(misplaced));
+            TRY_VERIFY2(Framed(box) && (misplaced = Misplaced(place = Measure(box))).isEmpty(),
+                        qPrintable(misplaced));
         };
         form.Button1->click();
         QCOMPARE(answerer.boxes.size(), 1);

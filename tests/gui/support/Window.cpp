@@ -50,9 +50,10 @@ void GuiTest::init() {
     Form1 = s_form.get();
     trikolan::desktop::ShowMainWindow(*s_form);
     if (!QTest::qWaitForWindowActive(s_form.get(), Patience()))
-        QFAIL(qPrintable(QString("the main window never became active; the X input focus is on window %1, not %2")
-                             .arg(xserver::FocusedWindow())
-                             .arg(s_form->winId())));
+        QFAIL(qPrintable(
+            QString("the main window never became active; the X input focus is on window %1, not %2")
+                .arg(xserver::FocusedWindow())
+                .arg(s_form->winId())));
     TRY_VERIFY2(xserver::KnowsItsPlace(*s_form), qPrintable(PlacesSeen(*s_form)));
 }
 
