@@ -22,6 +22,7 @@
 #include "TestScheduler.h"
 #include "Unit1.h"
 #include "desktop/Application.h"
+#include "printing/LoadedPrintDialog.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 21;
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
-    QCoreApplication::addLibraryPath(TRIKOLAN_PRINTING_BUILD_FOLDER);
+    trikolan::printing::LookForLibraryIn(TRIKOLAN_PRINTING_BUILD_FOLDER);
     trikolan::desktop::SetUpApplication(application);
     TForm1 window;
     Form1 = &window;

@@ -1,13 +1,27 @@
-// The entry of the printing library, which the window loads when it first prints.
-#include <QtGlobal>
+// The printing library's entry, which the window loads when it first prints.
+#include <QObject>
+#include <QtPlugin>
 
 #include <type_traits>
 
 #include "printing/Printer.h"
 
-extern "C" Q_DECL_EXPORT trikolan::printing::PrintDialog*
-trikolan_make_print_dialog(QWidget* parent, trikolan::printing::SendAbandon& sends) {
-    return new trikolan::printing::CupsPrintDialog(parent, sends);
-}
+namespace trikolan::printing {
 
-static_assert(std::is_same_v<decltype(&trikolan_make_print_dialog), trikolan::printing::MakePrintDialog>);
+class Library final : public QObject, public PrintingLibrary {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID TRIKOLAN_PRINTING_LIBRARY_IID)
+    Q_INTERFACES(trikolan::printing::PrintingLibrary)
+
+public:
+    PrintDialog* MakePrintDialog(QWidget* parent, SendAbandon& sends) override {
+        return new CupsPrintDialog(parent, sends);
+    }
+};
+
+static_assert(std::is_same_v<decltype(&Library::MakePrintDialog),
+                             PrintDialog* (Library::*)(QWidget*, SendAbandon&)>);
+
+} // namespace trikolan::printing
+
+#include "Library.moc"

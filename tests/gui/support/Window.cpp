@@ -10,6 +10,7 @@
 #include "Unit1.h"
 #include "XServer.h"
 #include "desktop/Application.h"
+#include "printing/LoadedPrintDialog.h"
 #include "widgets/RichEdit.h"
 
 namespace {
@@ -34,7 +35,7 @@ bool Settled() {
 }
 
 void GuiTest::initTestCase() {
-    QCoreApplication::addLibraryPath(TRIKOLAN_PRINTING_BUILD_FOLDER);
+    trikolan::printing::LookForLibraryIn(TRIKOLAN_PRINTING_BUILD_FOLDER);
     trikolan::desktop::SetUpApplication(*qApp);
     qApp->setQuitOnLastWindowClosed(false);
 }
