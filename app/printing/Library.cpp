@@ -19,8 +19,8 @@ public:
     }
 };
 
-static_assert(std::is_same_v<decltype(&Library::MakePrintDialog),
-                             PrintDialog* (Library::*)(QWidget*, SendAbandon&)>);
+static_assert(
+    std::is_same_v<decltype(&Library::MakePrintDialog), PrintDialog* (Library::*)(QWidget*, SendAbandon&)>);
 
 } // namespace trikolan::printing
 

@@ -32,9 +32,10 @@ QString& ChosenFolder() {
 // The one place the library is looked for: the folder it is installed to, by its path from
 // the program's own folder, which is the same in the build tree.
 QString LibraryFile() {
-    const QString folder = ChosenFolder().isEmpty()
-                               ? QDir(QCoreApplication::applicationDirPath()).filePath(TRIKOLAN_PRINTING_FOLDER)
-                               : ChosenFolder();
+    const QString folder =
+        ChosenFolder().isEmpty()
+            ? QDir(QCoreApplication::applicationDirPath()).filePath(TRIKOLAN_PRINTING_FOLDER)
+            : ChosenFolder();
     return QDir(folder).filePath(TRIKOLAN_PRINTING_LIBRARY ".so");
 }
 
@@ -75,6 +76,8 @@ void RequireWholeElf(const QByteArray& bytes) {
 
 void RequireWholeFile(const QString& path) {
     QFile file(path);
+    if (!file.exists())
+        throw LoadFailure(QStringLiteral("there is no such file"));
     if (!file.open(QIODevice::ReadOnly))
         throw LoadFailure(file.errorString());
     const QByteArray bytes = file.readAll();
