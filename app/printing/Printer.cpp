@@ -81,6 +81,24 @@ void StartFromPreset(const JobOptions& saved, QPrinter& printer) {
             printer.setCopyCount(value.toInt());
 }
 
+const QString PaperRefused =
+    QStringLiteral("Der Drucker nimmt das gewählte Papier „%1“ nicht an. Es wurde nichts gedruckt");
+
+// Qt's page set-up hands the printer a layout whose margins, rounded on the way, can fall a
+// hair short of the printer's own (85.04 pt against 420 - 334.96 pt): the printer refuses
+// the layout and keeps its previous paper without a word. A paper alone it takes, with its
+// own margins.
+void TakeShownPage(const QPageLayout& shown, QPrinter& printer) {
+    if (!shown.isValid())
+        return;
+    if (!printer.pageLayout().pageSize().isEquivalentTo(shown.pageSize()))
+        printer.setPageSize(shown.pageSize());
+    printer.setPageOrientation(shown.orientation());
+    const QPageLayout taken = printer.pageLayout();
+    if (!taken.pageSize().isEquivalentTo(shown.pageSize()) || taken.orientation() != shown.orientation())
+        throw PrintError(PaperRefused.arg(shown.pageSize().name()));
+}
+
 // Qt's dialog, which offers no choice of pages, and which checks with the print system
 // before it lets Qt take a confirmation or look up another printer, since Qt would wait on
 // a scheduler that does not answer without end. A failed check closes the dialog.
@@ -203,6 +221,8 @@ bool CupsPrintDialog::Execute() {
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
     const bool confirmed = dialog.exec() == QDialog::Accepted;
     dialog.ThrowRefusal();
+    if (confirmed)
+        TakeShownPage(qtparts::ShownPage(dialog), printer);
     return confirmed;
 }
 

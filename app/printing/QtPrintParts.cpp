@@ -5,6 +5,7 @@
 #include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QRadioButton>
 
 namespace trikolan::printing::qtparts {
 
@@ -30,6 +31,17 @@ bool InterceptPrinterChoice(QPrintDialog& dialog, const PrinterChoice& choice) {
 QStringList DialogCupsOptions(QPrinter& printer) {
     constexpr auto cupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
     return printer.printEngine()->property(cupsOptions).toStringList();
+}
+
+QPageLayout ShownPage(QPrintDialog& dialog) {
+    auto* sizes = dialog.findChild<QComboBox*>("pageSizeCombo");
+    auto* landscape = dialog.findChild<QRadioButton*>("landscape");
+    if (!sizes || !landscape)
+        return {};
+    const QPageSize paper = sizes->currentData().value<QPageSize>();
+    if (!paper.isValid())
+        return {};
+    return {paper, landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()};
 }
 
 } // namespace trikolan::printing::qtparts

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPageLayout>
 #include <QStringList>
 
 #include <functional>
@@ -25,5 +26,9 @@ bool InterceptPrinterChoice(QPrintDialog& dialog, const PrinterChoice& choice);
 // The printer's own settings made in the dialog, as the dialog hands them to the print
 // engine: name, value, name, value.
 QStringList DialogCupsOptions(QPrinter& printer);
+
+// The paper and orientation that the dialog's page set-up shows, with no margins; not
+// valid when the dialog has no page set-up or shows a paper of the user's own size.
+QPageLayout ShownPage(QPrintDialog& dialog);
 
 } // namespace trikolan::printing::qtparts

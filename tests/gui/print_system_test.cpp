@@ -414,6 +414,66 @@ private slots:
         }
     }
 
+    // A printer that cannot print on 30 mm (85.04 pt) of the A5 sheet along one side: the job
+    // is on the A5 paper that the dialog shows, laid out within what the printer can print.
+    void paperWithWideMarginsIsThePaperShown_data() {
+        QTest::addColumn<QString>("queue");
+        QTest::addColumn<bool>("chooseA5");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<double>("leftMm");  // of the printable area, on the sheet as printed
+        QTest::addColumn<double>("rightMm"); // how far in its right edge lies
+        QTest::newRow("right margin, A5 chosen") << "Trikolan_WideRight" << true << false << 6.35 << 30.0;
+        QTest::newRow("right margin, A5 chosen, landscape")
+            << "Trikolan_WideRight" << true << true << 12.7 << 12.7;
+        QTest::newRow("left margin, the printer's own A5")
+            << "Trikolan_WideLeft" << false << false << 30.0 << 6.35;
+        QTest::newRow("left margin, A5 chosen, landscape")
+            << "Trikolan_WideLeft" << true << true << 12.7 << 12.7;
+    }
+
+    void paperWithWideMarginsIsThePaperShown() {
+        QFETCH(QString, queue);
+        QFETCH(bool, chooseA5);
+        QFETCH(bool, landscape);
+        QFETCH(double, leftMm);
+        QFETCH(double, rightMm);
+        Window window;
+        window.form->Button1->click();
+        ModalAnswerer answerer;
+        QString paperShown;
+        answerer.whilePrintDialogOpen = [&](QPrintDialog& dialog) {
+            ChoosePrinter(dialog, queue);
+            if (chooseA5)
+                ChoosePage(dialog, "A5", landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+            InProperties(dialog, [&](QDialog& properties) {
+                paperShown = properties.findChild<QComboBox*>("pageSizeCombo")->currentText();
+            });
+        };
+        Print(*window.form);
+        QCOMPARE(paperShown, "A5");
+        QCOMPARE(answerer.boxes.size(), 0);
+        const QList<PrintJob> jobs = NewJobs();
+        QCOMPARE(jobs.size(), 1);
+        Chosen chosen;
+        chosen.printer = queue;
+        chosen.media = "A5";
+        chosen.landscape = landscape;
+        QCOMPARE(Differences(jobs[0], chosen), QString());
+        QSizeF a5(148.0, 210.0);
+        if (landscape)
+            a5.transpose();
+        const QSizeF sheet = PageSizeMm(jobs[0].document);
+        QVERIFY2(Near(sheet.width(), a5.width()) && Near(sheet.height(), a5.height()),
+                 qPrintable(QString("%1 x %2").arg(sheet.width()).arg(sheet.height())));
+        const QList<PdfPage> pages = ReadPdfPages(jobs[0].document);
+        QCOMPARE(PrintedWords(pages), Words(window.Lines()));
+        QVERIFY2(Near(pages[0].front().leftMm - leftMm, 15.0),
+                 qPrintable(QString::number(pages[0].front().leftMm)));
+        for (const PdfPage& page : pages)
+            for (const PdfLine& line : page)
+                QVERIFY2(line.rightMm <= sheet.width() - rightMm + 0.3, qPrintable(line.text));
+    }
+
     // Printing is always of the whole page: a page choice, even one forced past the dialog,
     // never reaches the printer, which would print nothing for "page 2 to 2".
     void dialogOffersNoPageChoice() {
