@@ -11,7 +11,7 @@
 #include "ModalAnswerer.h"
 #include "PrintDialogParts.h"
 #include "Window.h"
-#include "printing/LoadedPrintDialog.h"
+#include "printing/loader/LoadedPrintDialog.h"
 
 namespace {
 
