@@ -21,7 +21,8 @@
 #include "ModalAnswerer.h"
 #include "TestScheduler.h"
 #include "Unit1.h"
-#include "desktop/Application.h"
+#include "printing/loader/LoadedPrintDialog.h"
+#include "program/Application.h"
 
 namespace {
 
@@ -73,11 +74,11 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 21;
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
-    QCoreApplication::addLibraryPath(TRIKOLAN_PRINTING_BUILD_FOLDER);
-    trikolan::desktop::SetUpApplication(application);
+    trikolan::printing::LookForLibraryIn(TRIKOLAN_PRINTING_BUILD_FOLDER);
+    trikolan::program::SetUpApplication(application);
     TForm1 window;
     Form1 = &window;
-    trikolan::desktop::ShowMainWindow(window);
+    trikolan::program::ShowMainWindow(window);
     window.Button1->click();
 
     // The first print loads the printing library: that is a cost of its own, not of the hand-over.

@@ -10,7 +10,8 @@
 #include "Patience.h"
 #include "Unit1.h"
 #include "XServer.h"
-#include "desktop/Application.h"
+#include "printing/loader/LoadedPrintDialog.h"
+#include "program/Application.h"
 #include "widgets/RichEdit.h"
 
 namespace {
@@ -40,15 +41,15 @@ bool Settled() {
 }
 
 void GuiTest::initTestCase() {
-    QCoreApplication::addLibraryPath(TRIKOLAN_PRINTING_BUILD_FOLDER);
-    trikolan::desktop::SetUpApplication(*qApp);
+    trikolan::printing::LookForLibraryIn(TRIKOLAN_PRINTING_BUILD_FOLDER);
+    trikolan::program::SetUpApplication(*qApp);
     qApp->setQuitOnLastWindowClosed(false);
 }
 
 void GuiTest::init() {
     s_form = std::make_unique<TForm1>();
     Form1 = s_form.get();
-    trikolan::desktop::ShowMainWindow(*s_form);
+    trikolan::program::ShowMainWindow(*s_form);
     if (!QTest::qWaitForWindowActive(s_form.get(), Patience()))
         QFAIL(qPrintable(
             QString("the main window never became active; the X input focus is on window %1, not %2")
