@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The one bound on the tests' waits, in seconds, as tests/gui/support/Patience.h has it:
 # twenty times the shared slowdown, TRIKOLAN_SLOWDOWN (1 when unset or not a whole number
 # of at least 1). It only catches a hang; it never judges speed. Sourced, not run.
