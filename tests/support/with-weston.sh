@@ -2,7 +2,7 @@
 # Runs a command as a Wayland client of a headless weston compositor of its own:
 #   with-weston.sh command...
 set -euo pipefail
-# shellcheck source=patience.sh
+# shellcheck source-path=SCRIPTDIR source=patience.sh
 source "$(dirname "${BASH_SOURCE[0]}")/patience.sh"
 
 runtime=$(mktemp -d)

@@ -30,7 +30,7 @@ fluxbox) wm_command=(fluxbox) ;;
 *) echo "unknown window manager: $wm" >&2; exit 2 ;;
 esac
 
-# shellcheck source=patience.sh
+# shellcheck source-path=SCRIPTDIR source=patience.sh
 source "$(dirname "${BASH_SOURCE[0]}")/patience.sh"
 
 runtime=$(mktemp -d)
