@@ -128,7 +128,13 @@ start_wm() {
     # fluxbox-remote lets the tests give fluxbox commands as its keys and menus do.
     mkdir "$runtime/wm-home/.fluxbox"
     echo "session.screen0.allowRemoteActions: true" >"$runtime/wm-home/.fluxbox/init"
-    dbus-daemon --session --nofork --address="unix:path=$runtime/wm-bus" >"$runtime/wm.log" 2>&1 &
+    # fluxbox brings an old or new set of settings up to date itself once it runs, and then
+    # reloads them, taking its frames off the windows for a moment; brought up to date
+    # before, they leave it nothing to reload.
+    if [ "$wm" = fluxbox ]; then
+        HOME="$runtime/wm-home" fluxbox-update_configs -rc "$runtime/wm-home/.fluxbox/init" >"$runtime/wm.log" 2>&1
+    fi
+    dbus-daemon --session --nofork --address="unix:path=$runtime/wm-bus" >>"$runtime/wm.log" 2>&1 &
     wm_bus_pid=$!
     wait_for "the session bus for $wm at $runtime/wm-bus" test -S "$runtime/wm-bus" || {
         cat "$runtime/wm.log" >&2
