@@ -9,8 +9,8 @@
 #include "SchedulerRelay.h"
 #include "TestScheduler.h"
 #include "printing/PrintError.h"
-#include "printing/PrintSpooler.h"
 #include "printing/SendAbandon.h"
+#include "printing/library/PrintSpooler.h"
 
 namespace {
 
