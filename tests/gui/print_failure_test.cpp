@@ -395,7 +395,7 @@ private slots:
             relay.emplace(SchedulerRelay::Rules{.answerHeldTo = IPP_OP_SEND_DOCUMENT,
                                                 .answerHeldFor = std::chrono::milliseconds(1500),
                                                 .requestCutIn = IPP_OP_SEND_DOCUMENT,
-                                                .requestCutAfter = 64 * 1024,
+                                                .requestCutAfter = qint64{64} * 1024,
                                                 .stall = true});
         const ScopedServer server(relay ? relay->Address() : qgetenv("CUPS_SERVER"));
         s_onConnection = [&](http_t* http) {

@@ -73,7 +73,7 @@ public:
 };
 
 // Larger than the first bytes a stalling scheduler takes.
-const QByteArray LongDocument = "%PDF-1.4\n" + QByteArray(512 * 1024, 'x') + "\n%%EOF\n";
+const QByteArray LongDocument = "%PDF-1.4\n" + QByteArray(qsizetype{512} * 1024, 'x') + "\n%%EOF\n";
 
 struct Unsettled {
     const char* name;

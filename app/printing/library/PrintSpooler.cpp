@@ -20,7 +20,7 @@ constexpr int WaitMilliseconds = 4000;
 constexpr int FollowUpMilliseconds = WaitMilliseconds / 2;
 
 // The pieces a document goes out in, between which the scheduler may have refused it.
-constexpr qsizetype DocumentPiece = 64 * 1024;
+constexpr qsizetype DocumentPiece = qsizetype{64} * 1024;
 
 const QString Unreachable = QStringLiteral("Das Drucksystem ist nicht erreichbar");
 const QString NoAnswer = QStringLiteral("Das Drucksystem antwortet nicht");
