@@ -41,11 +41,15 @@ public:
 
     // Once the field has finished with the event that brought the text. The field also
     // reports a text of the program's own beyond the bound, which it keeps: a refused edit
-    // of the user's has left the text within the bound by then.
+    // of the user's has left the text within the bound by then. Keys come faster than a
+    // box opens: those refused while one is on its way or open add none of their own.
     void Report() {
+        if (std::exchange(m_reporting, true))
+            return;
         QTimer::singleShot(0, this, [this] {
             if (m_field.text().size() <= LongestFieldText)
                 m_refused();
+            m_reporting = false;
         });
     }
 
@@ -103,6 +107,7 @@ private:
 
     QLineEdit& m_field;
     std::function<void()> m_refused;
+    bool m_reporting = false;
 };
 
 } // namespace

@@ -187,6 +187,36 @@ private slots:
         QCOMPARE(field.text(), Digits(LongestFieldText));
     }
 
+    // Keys queued faster than the window takes them, as a held key or a typing program
+    // sends them: all of them are in before the first box can open.
+    void aBurstOfKeysBeyondTheBoundWarnsOnce_data() {
+        QTest::addColumn<qsizetype>("held");
+        QTest::addColumn<int>("typed");
+        QTest::newRow("3,000 into a field eight short of the bound") << LongestFieldText - 8 << 3000;
+        QTest::newRow("12,000 into an empty field") << qsizetype(0) << 12000;
+    }
+
+    void aBurstOfKeysBeyondTheBoundWarnsOnce() {
+        QFETCH(qsizetype, held);
+        QFETCH(int, typed);
+        Window window;
+        EditField& field = *window.form->Edit4;
+        field.setFocus(Qt::TabFocusReason);
+        field.setText(QString(held, '1'));
+        ModalAnswerer answerer;
+        for (int i = 0; i < typed; ++i) {
+            const auto key = Qt::Key(Qt::Key_0 + i % 10);
+            const QString digit(QChar('0' + i % 10));
+            QApplication::postEvent(&field, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, digit));
+            QApplication::postEvent(&field, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, digit));
+        }
+        TRY_VERIFY(!answerer.boxes.isEmpty() && !QApplication::activeModalWidget());
+        QVERIFY(Settled());
+        QCOMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(answerer.boxes.front().text, trikolan::widgets::FieldTextTooLong);
+        QCOMPARE(field.text().size(), LongestFieldText);
+    }
+
     void undoKeepsOneStep() {
         Window window;
         EditField& field = *window.form->Edit3;
