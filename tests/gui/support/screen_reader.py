@@ -50,8 +50,8 @@ def focused(root):
     return [(a.getRoleName(), a.name) for a in descendants(root) if has(a, pyatspi.STATE_FOCUSED)]
 
 
-def wait_until(condition, what):
-    """Lets AT-SPI events in until the condition holds."""
+def wait_for(condition):
+    """Lets AT-SPI events in until the condition holds; its result, or None after PATIENCE."""
     context = GLib.MainContext.default()
     deadline = time.monotonic() + PATIENCE
     while time.monotonic() < deadline:
@@ -61,7 +61,15 @@ def wait_until(condition, what):
         if result:
             return result
         time.sleep(0.01)
-    sys.exit(f"waited {PATIENCE} s in vain for {what}")
+    return None
+
+
+def wait_until(condition, what):
+    """The condition's result, once it holds; ends the test if it does not come."""
+    result = wait_for(condition)
+    if not result:
+        sys.exit(f"waited {PATIENCE} s in vain for {what}")
+    return result
 
 
 def press(key):
@@ -92,13 +100,17 @@ def boxes(app):
     return [box for box in app if box.getRole() == pyatspi.ROLE_ALERT]
 
 
-def open_box(app, announcements, what):
-    """The box once its OK button has the focus and a screen reader has heard of it."""
+def box_opened(app, announcements):
+    """A condition: a box with its OK button focused, once a screen reader has heard of it."""
     def ready():
         if announcements.last() != ("push button", "OK"):
             return None
         return next((box for box in boxes(app) if ("push button", "OK") in focused(box)), None)
-    return wait_until(ready, f"the {what} with OK focused")
+    return ready
+
+
+def open_box(app, announcements, what):
+    return wait_until(box_opened(app, announcements), f"the {what} with OK focused")
 
 
 def main_window(app):
