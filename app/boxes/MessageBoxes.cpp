@@ -156,6 +156,7 @@ public:
         FocusOnlyTheButtons(*this);
         windowing::DeclareFixedSize(*this, windowing::Minimising::NotOffered);
         windowing::PlaceOnceFramed(*this, [this] { FitToScreen(); });
+        windowing::RefitOnScreenChanges(*this, [this] { FitToScreen(); });
     }
 
 protected:
@@ -214,7 +215,7 @@ private:
     void FitToScreen() {
         layout()->activate();
         const int frame = windowing::FrameOf(*this).height() - height();
-        const int room = Screen().availableGeometry().height() - frame;
+        const int room = windowing::FreeArea(Screen()).height() - frame;
         if (m_label && BoxHeight() > room)
             ShortenText(room);
         const int width = layout()->totalMinimumSize().width();

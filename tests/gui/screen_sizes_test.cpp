@@ -17,15 +17,6 @@
 
 namespace {
 
-// The window's frame as the X server has it, in the screen's pixels.
-QRect FrameOnTheXServer(const QWidget& window) {
-    const QRect client = xserver::Geometry(window.winId());
-    const QStringList extents = xserver::Property(window.winId(), "_NET_FRAME_EXTENTS").split(", ");
-    if (extents.size() != 4)
-        return client;
-    return client.adjusted(-extents[0].toInt(), -extents[2].toInt(), extents[1].toInt(), extents[3].toInt());
-}
-
 bool Framed(const QWidget& window) {
     return !qEnvironmentVariableIsSet("TRIKOLAN_WINDOW_MANAGER") ||
            !xserver::Property(window.winId(), "_NET_FRAME_EXTENTS").isEmpty();
@@ -55,7 +46,7 @@ BoxPlace Measure(const QMessageBox& box) {
     BoxPlace place;
     const qreal ratio = box.devicePixelRatioF();
     place.pixel = qCeil(ratio);
-    place.frame = FrameOnTheXServer(box);
+    place.frame = xserver::Frame(box.winId());
     for (const QLabel* label : box.findChildren<QLabel*>())
         if (label->isVisible() && label->text().contains("WWW")) {
             place.text = OnTheXServer(*label);
@@ -97,7 +88,7 @@ private slots:
         TRY_VERIFY(Framed(form));
         const QRect screen = InPixels(form.screen()->geometry(), form.devicePixelRatioF());
         QRect frame;
-        QTRY_VERIFY2_WITH_TIMEOUT(screen.contains((frame = FrameOnTheXServer(form)).topLeft()),
+        QTRY_VERIFY2_WITH_TIMEOUT(screen.contains((frame = xserver::Frame(form.winId())).topLeft()),
                                   qPrintable(QDebug::toString(frame)), Patience());
         QCOMPARE(form.size(), QSize(651, 442));
     }
