@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(form.size(), QSize(651, 442));
     }
 
-    // Wrapped at half the screen's width, however wide, and centred as Qt centres a
+    // Half the screen's width at most, frame and all, however broad its letters, and centred as Qt centres a
     // rectangle on the screen; never higher than the screen, its button always on it.
     void longBoxIsWrappedAtHalfTheScreenAndCentred() {
         Window window;
@@ -111,8 +111,8 @@ private slots:
         QCOMPARE(answerer.boxes.size(), 1);
 
         const int half = place.screen.width() / 2;
-        QCOMPARE_LE(place.text.width(), half + place.pixel);
-        QCOMPARE_GT(place.text.width(), half - 2 * place.letter);
+        QCOMPARE_LE(place.frame.width(), half + place.pixel);
+        QCOMPARE_GT(place.frame.width(), half - 2 * place.letter);
     }
 };
 
