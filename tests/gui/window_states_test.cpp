@@ -145,12 +145,18 @@ private slots:
             QSKIP("only a window manager maximises");
         Window window;
         bool kept = false;
+        QRect before, after;
         QVERIFY(WhileABoxIsOpen(*window.form, [&](QMessageBox& box) {
             const QSize size = box.size();
+            before = xserver::Frame(box.winId());
             kept = RequestMaximising(box.winId()) && WindowManagerCaughtUp(box.winId()) &&
                    QTest::qWaitFor([&] { return KeptItsSize(box, size); }, Patience());
+            // Over its window, where it was.
+            if (!QTest::qWaitFor([&] { return (after = xserver::Frame(box.winId())) == before; }, Patience()))
+                qWarning() << "the box went from" << before << "to" << after;
         }));
         QVERIFY(kept);
+        QCOMPARE(after, before);
     }
 
     // A box never leaves its window blocked with nothing in sight.
