@@ -16,6 +16,8 @@ int Run(char* programName) {
     trikolan::program::AvoidSessionBusAutolaunch();
     trikolan::windowing::PreferXwaylandOnGnome();
     const auto application = trikolan::program::StartApplication(qtArgc, qtArgv);
+    if (!trikolan::program::ThreadsCanStart())
+        return 1;
     // A send blocks the event loop: the signal itself cuts it short.
     trikolan::program::EndOnSignals(&trikolan::printing::AbandonSends);
     trikolan::program::SetUpApplication(*application);

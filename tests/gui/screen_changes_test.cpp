@@ -142,7 +142,7 @@ private slots:
         const Undo undo(change);
         Run(change.make);
         QString off;
-        QTRY_VERIFY2_WITH_TIMEOUT((off = OffTheScreens(form)).isEmpty(), qPrintable(off), Patience());
+        TRY_VERIFY2((off = OffTheScreens(form)).isEmpty(), qPrintable(off));
         TRY_VERIFY(xserver::KnowsItsPlace(form));
         QCOMPARE(form.size(), QSize(651, 442));
     }

@@ -131,11 +131,10 @@ private slots:
         for (int time = 1; time <= 4; ++time) {
             QVERIFY(Request(form.winId(), enlarging, time % 2 == 0));
             QVERIFY(WindowManagerCaughtUp(form.winId()));
-            QTRY_VERIFY2_WITH_TIMEOUT(
+            TRY_VERIFY2(
                 KeptItsSize(form, {651, 442}),
                 qPrintable(
-                    QString("time %1: %2").arg(time).arg(xserver::Property(form.winId(), "_NET_WM_STATE"))),
-                Patience());
+                    QString("time %1: %2").arg(time).arg(xserver::Property(form.winId(), "_NET_WM_STATE"))));
             TRY_COMPARE(xserver::Frame(form.winId()), frame);
         }
     }

@@ -52,7 +52,7 @@ fault icon-pixels-straight app/desktop/Artwork.cpp \
     scaled_screen_test{,_wm}
 # The socket a document goes out on is never named: an ending signal cannot cut the send.
 fault send-not-cut-on-signal app/printing/PrintSpooler.cpp \
-    's/\n\s*const SendAbandon::Sending sending\(sends, httpGetFd\(http\)\);//' ending_test{,_wm}
+    's/\n\s*const SendAbandon::Sending sending\(sends, socket\);//' ending_test{,_wm}
 # A caret the user placed in a field becomes a selection when the window is active again.
 fault caret-selected-on-return app/widgets/EditField.cpp \
     's/&& !windowCameBack\)/\&\& (!windowCameBack || true))/' \
@@ -70,7 +70,7 @@ fault box-guesses-format app/boxes/MessageBoxes.cpp \
     's/\n\s*setTextFormat\(Qt::PlainText\);//' boxes_test{,_wm}
 # The control that the returning focus leaves runs its own check.
 fault focus-return-unguarded app/widgets/EditField.cpp \
-    's/OnExit && !s_focusReturning &&/OnExit \&\& (!s_focusReturning || true) \&\&/' input_checks_test{,_wm}
+    's/OnExit && flow.ChecksExit\(\) &&/OnExit \&\& (flow.ChecksExit() || true) \&\&/' input_checks_test{,_wm}
 # The first window has started the accessibility bridge, and a bus with it, before the avoidance.
 # shellcheck disable=SC2016 # the captures are perl's
 fault bus-avoided-too-late app/main.cpp \
