@@ -14,6 +14,8 @@
 #include <functional>
 #include <utility>
 
+#include "widgets/QtEditParts.h"
+
 namespace trikolan::widgets {
 
 namespace {
@@ -90,7 +92,7 @@ private:
         QMenu* menu = m_field.createStandardContextMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
         for (QAction* action : menu->actions()) {
-            if (!action->text().startsWith(QLineEdit::tr("&Paste")))
+            if (!qtparts::IsPaste(*action))
                 continue;
             QObject::disconnect(action, nullptr, &m_field, nullptr);
             connect(action, &QAction::triggered, &m_field, [this] {
