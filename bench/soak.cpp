@@ -120,7 +120,6 @@ int main(int argc, char** argv) {
     trikolan::program::SetUpApplication(application);
     application.setQuitOnLastWindowClosed(false);
     TForm1 form;
-    Form1 = &form;
     trikolan::program::ShowMainWindow(form);
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;

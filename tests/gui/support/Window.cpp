@@ -41,7 +41,6 @@ void GuiTest::initTestCase() {
 
 void GuiTest::init() {
     s_form = std::make_unique<TForm1>();
-    Form1 = s_form.get();
     trikolan::program::ShowMainWindow(*s_form);
     QVERIFY(QTest::qWaitForWindowActive(s_form.get(), Patience()));
     TRY_VERIFY(xserver::KnowsItsPlace(*s_form));
@@ -49,7 +48,6 @@ void GuiTest::init() {
 
 void GuiTest::cleanup() {
     s_form.reset();
-    Form1 = nullptr;
     TRY_COMPARE(VisibleTopLevels(), QStringList());
 }
 
