@@ -22,6 +22,7 @@
 #include "program/Application.h"
 #include "widgets/EditField.h"
 #include "widgets/FieldTextBound.h"
+#include "widgets/QtEditParts.h"
 
 using trikolan::widgets::EditField;
 using trikolan::widgets::LongestFieldText;
@@ -67,7 +68,7 @@ void PasteFromMenu(EditField& field, const QString& text) {
     if (!menu)
         return;
     for (QAction* action : menu->actions())
-        if (action->text().startsWith(QLineEdit::tr("&Paste")))
+        if (trikolan::widgets::qtparts::IsPaste(*action))
             action->trigger();
     menu->close();
 }
