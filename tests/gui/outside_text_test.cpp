@@ -175,22 +175,6 @@ private slots:
         QVERIFY2(busy < 0.5, qPrintable(QString("a core %1 % busy").arg(100 * busy)));
     }
 
-    // What the program reaches of Qt's line edit by Qt's own text, in the language the
-    // program speaks: the check fails when Qt renames its paste or no longer offers it.
-    void qtEditPartsAreWhereTheProgramLooksForThem() {
-        QLineEdit field;
-        QApplication::clipboard()->setText("28"); // before the menu is made, or its paste is off
-        const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
-        QList<QAction*> pastes;
-        for (QAction* action : menu->actions())
-            if (trikolan::widgets::qtparts::IsPaste(*action))
-                pastes << action;
-        QVERIFY2(pastes.size() == 1,
-                 "Qt's line edit menu has no single entry named as QLineEdit::tr(\"&Paste\")");
-        pastes.front()->trigger();
-        QVERIFY2(field.text() == "28", "Qt's line edit menu entry named as its paste does not paste");
-    }
-
     void typingBeyondTheBoundIsRefused() {
         Window window;
         EditField& field = *window.form->Edit1;
@@ -233,6 +217,22 @@ private slots:
         QVERIFY(Settled());
         QTest::keySequence(&field, QKeySequence::Undo);
         QCOMPARE(field.text(), "1122");
+    }
+
+    // What the program reaches of Qt's line edit by Qt's own text, in the language the
+    // program speaks: the check fails when Qt renames its paste or no longer offers it.
+    void qtEditPartsAreWhereTheProgramLooksForThem() {
+        QLineEdit field;
+        QApplication::clipboard()->setText("28"); // before the menu is made, or its paste is off
+        const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+        QList<QAction*> pastes;
+        for (QAction* action : menu->actions())
+            if (trikolan::widgets::qtparts::IsPaste(*action))
+                pastes << action;
+        QVERIFY2(pastes.size() == 1,
+                 "Qt's line edit menu has no single entry named as QLineEdit::tr(\"&Paste\")");
+        pastes.front()->trigger();
+        QVERIFY2(field.text() == "28", "Qt's line edit menu entry named as its paste does not paste");
     }
 
     void droppedTextIsRefusedByTheFields_data() {
