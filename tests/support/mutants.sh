@@ -52,7 +52,7 @@ fault icon-pixels-straight app/desktop/Artwork.cpp \
     scaled_screen_test{,_wm}
 # The socket a document goes out on is never named: an ending signal cannot cut the send.
 fault send-not-cut-on-signal app/printing/PrintSpooler.cpp \
-    's/\n\s*const SendAbandon::Sending sending\(sends, httpGetFd\(http\)\);//' ending_test{,_wm}
+    's/\n\s*const SendAbandon::Sending sending\(sends, socket\);//' ending_test{,_wm}
 # A caret the user placed in a field becomes a selection when the window is active again.
 fault caret-selected-on-return app/widgets/EditField.cpp \
     's/&& !windowCameBack\)/\&\& (!windowCameBack || true))/' \
