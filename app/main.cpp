@@ -23,7 +23,6 @@ int Run(char* programName) {
     trikolan::program::SetUpApplication(*application);
 
     TForm1 window;
-    Form1 = &window;
     trikolan::program::ShowMainWindow(window);
     return QApplication::exec();
 }

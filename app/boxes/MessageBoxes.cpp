@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "boxes/MessageLabel.h"
+#include "boxes/QtBoxParts.h"
 #include "program/Application.h"
 #include "program/EndingSignals.h"
 #include "widgets/FocusFlow.h"
@@ -110,7 +111,7 @@ const QScreen& BoxScreen() {
 // Qt's own label of a box guesses the text format and wraps at word boundaries only;
 // the box shows its text in a label of ours in the same place instead.
 MessageLabel* ShowTextInFull(QMessageBox& box, int wrapWidth) {
-    auto* qtLabel = box.findChild<QLabel*>("qt_msgbox_label");
+    auto* qtLabel = qtparts::TextLabel(box);
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (!qtLabel || !grid)
         return nullptr;
@@ -131,7 +132,7 @@ QString IconMeaning(QMessageBox::Icon icon) {
 // the panel as focused beside OK. The panel takes no focus of its own, so no key reaches
 // it either way.
 void FocusOnlyTheButtons(QMessageBox& box) {
-    if (auto* panel = box.findChild<QWidget*>("qt_msgbox_buttonbox"))
+    if (auto* panel = qtparts::ButtonPanel(box))
         panel->setFocusProxy(nullptr);
 }
 
@@ -150,7 +151,7 @@ public:
         setTextFormat(Qt::PlainText);
         setText(text);
         m_label = ShowTextInFull(*this, m_screen->geometry().width() / 2);
-        if (auto* iconLabel = findChild<QLabel*>("qt_msgboxex_icon_label"))
+        if (auto* iconLabel = qtparts::IconLabel(*this))
             iconLabel->setAccessibleName(IconMeaning(icon));
         // Application-modal: the main window takes no input while the box is open.
         setWindowModality(Qt::ApplicationModal);
