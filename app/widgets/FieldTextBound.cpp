@@ -16,6 +16,7 @@
 
 #include "accessibility/BoundField.h"
 #include "widgets/OneStepUndo.h"
+#include "widgets/QtEditParts.h"
 
 namespace trikolan::widgets {
 
@@ -106,7 +107,7 @@ private:
         QMenu* menu = m_field.createStandardContextMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
         for (QAction* action : menu->actions()) {
-            if (!action->text().startsWith(QLineEdit::tr("&Paste")))
+            if (!qtparts::IsPaste(*action))
                 continue;
             QObject::disconnect(action, nullptr, &m_field, nullptr);
             connect(action, &QAction::triggered, &m_field, [this] { Paste(QClipboard::Clipboard); });
