@@ -31,6 +31,10 @@ public:
     // saved settings become the dialog's and the job's.
     void Choose(PrintSpooler& spooler, const QString& name);
 
+    // The connection on which the print system was last found to have the printer, for the
+    // next job to go out on.
+    void KeepForTheJob(std::unique_ptr<PrintSpooler> spooler);
+
     void PrintLines(const QStringList& lines, const QFont& areaFont) override;
 
     // The pages per sheet where the dialog opens for the printer.
@@ -48,6 +52,7 @@ private:
 
     std::unique_ptr<QPrinter> m_printer;
     SavedChoice m_saved;
+    std::unique_ptr<PrintSpooler> m_forTheJob;
     SendAbandon& m_sends;
 };
 
