@@ -16,6 +16,7 @@
 #include "boxes/MessageLabel.h"
 #include "program/Application.h"
 #include "program/EndingSignals.h"
+#include "widgets/FocusFlow.h"
 #include "windowing/FixedSize.h"
 #include "windowing/Platform.h"
 #include "windowing/ScreenPlacement.h"
@@ -32,7 +33,8 @@ QString WithFullStop(QString text) {
     return text;
 }
 
-// A box that opens while a mouse button is held cancels that press. A press that moved the
+// A box that opens while a mouse button is held cancels that press (see widgets/FocusFlow.h
+// for the whole way from a refused value back to the field). A press that moved the
 // focus out of a field whose check shows a box reaches its control only after the box has
 // gone: it must not press a button then, nor open the context menu that a right press
 // brings. Its release reaches no control: Qt forgets where a press went once a modal
@@ -185,12 +187,10 @@ protected:
     }
 
     // A window manager may activate the window again as the box goes, before the box's
-    // caller runs. Still inactive, the window takes the new focus silently; once active it
-    // gives the focus straight to that control, not first to the one it last held.
+    // caller runs.
     void hideEvent(QHideEvent* event) override {
         QMessageBox::hideEvent(event);
-        if (m_focusAfterwards && !m_focusAfterwards->isActiveWindow())
-            m_focusAfterwards->setFocus(Qt::OtherFocusReason);
+        widgets::FocusFlow::GiveFocusAsBoxHides(m_focusAfterwards);
     }
 
 private:

@@ -66,7 +66,7 @@ private slots:
         environment.insert("CUPS_SERVER", QString::fromLatin1(relay.Address()));
         program.setProcessEnvironment(environment);
         program.start(qEnvironmentVariable("TRIKOLAN_PROGRAM"), {});
-        QVERIFY(program.waitForStarted());
+        QVERIFY(program.waitForStarted(Patience()));
         quint64 window = 0;
         TRY_VERIFY((window = xserver::ProgramWindow(program.processId())) != 0);
         TRY_COMPARE(xserver::FocusedWindow(), window);

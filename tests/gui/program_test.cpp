@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <csignal>
 #include <memory>
 
 #include "Patience.h"
@@ -112,7 +113,7 @@ private slots:
     void programNamesItselfAndTakesTheFocus() {
         QProcess program;
         program.start(qEnvironmentVariable("TRIKOLAN_PROGRAM"), {});
-        QVERIFY(program.waitForStarted());
+        QVERIFY(program.waitForStarted(Patience()));
         quint64 window = 0;
         TRY_VERIFY((window = xserver::ProgramWindow(program.processId())) != 0);
         QCOMPARE(xserver::Property(window, "WM_NAME"), "\"Trikolan 1.0\"");
@@ -136,7 +137,7 @@ private slots:
         QProcess program;
         program.setProcessEnvironment(environment);
         program.start(qEnvironmentVariable("TRIKOLAN_PROGRAM"), {});
-        QVERIFY(program.waitForStarted());
+        QVERIFY(program.waitForStarted(Patience()));
         quint64 window = 0;
         TRY_VERIFY((window = xserver::ProgramWindow(program.processId())) != 0);
         const QStringList atStart = MappedLibraries(program.processId());
@@ -182,7 +183,7 @@ private slots:
         QProcess program;
         program.setProcessEnvironment(environment);
         program.start(qEnvironmentVariable("TRIKOLAN_PROGRAM"), {});
-        QVERIFY(program.waitForStarted());
+        QVERIFY(program.waitForStarted(Patience()));
         quint64 window = 0;
         TRY_VERIFY((window = xserver::ProgramWindow(program.processId())) != 0);
         // Where there is a session bus, the program uses it as ever.
@@ -223,6 +224,47 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);
         QVERIFY2(errors.contains("no Qt platform plugin could be initialized"), qPrintable(errors));
+    }
+
+    void endingSignalEndsAProgramWhoseEventLoopNeverRuns_data() {
+        QTest::addColumn<int>("number");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+
+    void endingSignalEndsAProgramWhoseEventLoopNeverRuns() {
+        QFETCH(int, number);
+        QProcess program;
+        program.start(qEnvironmentVariable("TRIKOLAN_HELD_EVENT_LOOP"), {});
+        QVERIFY(program.waitForStarted(Patience()));
+        TRY_VERIFY(program.canReadLine() || program.waitForReadyRead(10));
+        QCOMPARE(program.readLine(), "ready\n");
+        ::kill(static_cast<pid_t>(program.processId()), number);
+        const bool ended = program.waitForFinished(Patience());
+        if (!ended)
+            program.kill();
+        QVERIFY(ended);
+        QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(program.exitCode(), number);
+    }
+
+    // Qt's accessibility bus waits for ever on its thread when that cannot start.
+    void startWithoutRoomForAThreadEndsWithAMessageAndStatus1() {
+#ifdef __SANITIZE_ADDRESS__
+        QSKIP("AddressSanitizer's shadow memory alone needs more address space than the limit");
+#endif
+        QProcess program;
+        program.start("/bin/sh",
+                      {"-c", "ulimit -v 100000 && exec \"$0\"", qEnvironmentVariable("TRIKOLAN_PROGRAM")});
+        const bool ended = program.waitForFinished(Patience());
+        if (!ended)
+            program.kill();
+        QVERIFY(ended);
+        const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        QVERIFY2(errors.contains("kein Thread"), qPrintable(errors));
     }
 };
 

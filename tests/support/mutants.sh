@@ -70,7 +70,7 @@ fault box-guesses-format app/boxes/MessageBoxes.cpp \
     's/\n\s*setTextFormat\(Qt::PlainText\);//' boxes_test{,_wm}
 # The control that the returning focus leaves runs its own check.
 fault focus-return-unguarded app/widgets/EditField.cpp \
-    's/OnExit && !s_focusReturning &&/OnExit \&\& (!s_focusReturning || true) \&\&/' input_checks_test{,_wm}
+    's/OnExit && flow.ChecksExit\(\) &&/OnExit \&\& (flow.ChecksExit() || true) \&\&/' input_checks_test{,_wm}
 # The first window has started the accessibility bridge, and a bus with it, before the avoidance.
 # shellcheck disable=SC2016 # the captures are perl's
 fault bus-avoided-too-late app/main.cpp \
