@@ -5,6 +5,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 
 #include <functional>
 #include <memory>
@@ -292,11 +293,21 @@ CupsPrintDialog::CupsPrintDialog(QWidget* parent, SendAbandon& sends)
     : m_printer(sends)
     , m_parent(parent) {}
 
+// Before the printer that a dialog still waiting to be taken down names.
+CupsPrintDialog::~CupsPrintDialog() {
+    delete m_takenDown;
+}
+
 bool CupsPrintDialog::Execute() {
     // A connection kept at a confirmation that printed nothing may have been closed since.
     m_printer.KeepForTheJob(nullptr);
     QPrinter& printer = m_printer.Current();
-    CheckedPrintDialog dialog(m_printer, &printer, m_parent);
+    // Taken down once back in the event loop: that takes Qt longer than the hand-over itself,
+    // which follows at once.
+    auto* shown = new CheckedPrintDialog(m_printer, &printer, m_parent);
+    m_takenDown = shown;
+    const auto takeDown = qScopeGuard([shown] { shown->deleteLater(); });
+    CheckedPrintDialog& dialog = *shown;
     // The printer, its settings and the copies; no file, no choice of pages.
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
     const qtparts::PagesPerSheetStart pagesPerSheet(dialog, [this] { return m_printer.PagesPerSheet(); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include "printing/library/PrintSpooler.h"
 
 class QFont;
+class QPrintDialog;
 class QPrinter;
 class QWidget;
 
@@ -60,6 +62,9 @@ private:
 class CupsPrintDialog final : public PrintDialog {
 public:
     CupsPrintDialog(QWidget* parent, SendAbandon& sends);
+    ~CupsPrintDialog() override;
+    CupsPrintDialog(const CupsPrintDialog&) = delete;
+    CupsPrintDialog& operator=(const CupsPrintDialog&) = delete;
 
     bool Execute() override;
     Printer& Target() override { return m_printer; }
@@ -67,6 +72,7 @@ public:
 private:
     CupsPrinter m_printer;
     QWidget* m_parent;
+    QPointer<QPrintDialog> m_takenDown;
 };
 
 } // namespace trikolan::printing
