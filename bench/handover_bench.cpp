@@ -101,13 +101,18 @@ public:
         if (!xserver::ClickAt(m_window, {360, 47}) || // "Drucken"
             !WaitFor([&] { return xserver::FocusedWindow() == Dialog() && Dialog() != 0; }))
             return -1;
-        const double milliseconds = ::Handover([](QElapsedTimer& clock) {
+        const double milliseconds = ::Handover([&](QElapsedTimer& clock) {
             clock.start();
             xserver::Xdotool({"key", "--delay", "0", "Return"});
+            m_keyMilliseconds.push_back(double(clock.nsecsElapsed()) / 1e6);
         });
         const bool closed = WaitFor([&] { return Dialog() == 0 && xserver::FocusedWindow() == m_window; });
         return closed ? milliseconds : -1;
     }
+
+    // How long xdotool took to start and send each key, which its figure includes: the key
+    // reaches the program at some moment before xdotool has ended.
+    const std::vector<double>& KeyMilliseconds() const { return m_keyMilliseconds; }
 
 private:
     // The print dialog: the program's other window.
@@ -120,6 +125,7 @@ private:
 
     QProcess m_program;
     quint64 m_window = 0;
+    std::vector<double> m_keyMilliseconds;
 };
 
 double Median(std::vector<double> values) {
@@ -176,5 +182,7 @@ int main(int argc, char** argv) {
     // Its first print loads the printing library.
     if (outside.Handover() < 0 || !alternate("the program from outside", [&] { return outside.Handover(); }))
         return 1;
+    std::printf("  of the program's, xdotool's own run until it had sent the key  %6.1f ms\n",
+                Median(outside.KeyMilliseconds()));
     return 0;
 }
