@@ -301,6 +301,8 @@ CupsPrintDialog::~CupsPrintDialog() {
 bool CupsPrintDialog::Execute() {
     // A connection kept at a confirmation that printed nothing may have been closed since.
     m_printer.KeepForTheJob(nullptr);
+    // One the event loop has not come round to since, before its printer may go.
+    delete m_takenDown;
     QPrinter& printer = m_printer.Current();
     // Taken down once back in the event loop: that takes Qt longer than the hand-over itself,
     // which follows at once.
