@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "widgets/OneStepUndo.h"
+#include "widgets/QtEditParts.h"
 
 namespace trikolan::widgets {
 
@@ -105,7 +106,7 @@ private:
         QMenu* menu = m_field.createStandardContextMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
         for (QAction* action : menu->actions()) {
-            if (!action->text().startsWith(QLineEdit::tr("&Paste")))
+            if (!qtparts::IsPaste(*action))
                 continue;
             QObject::disconnect(action, nullptr, &m_field, nullptr);
             connect(action, &QAction::triggered, &m_field, [this] { Paste(QClipboard::Clipboard); });

@@ -19,6 +19,7 @@
 #include "XServer.h"
 #include "widgets/EditField.h"
 #include "widgets/FieldTextBound.h"
+#include "widgets/QtEditParts.h"
 
 #include <xcb/xcb.h>
 
@@ -53,7 +54,7 @@ void Paste(EditField& field, Way way, const QString& text) {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu);
         for (QAction* action : menu->actions())
-            if (action->text().startsWith(QLineEdit::tr("&Paste")))
+            if (trikolan::widgets::qtparts::IsPaste(*action))
                 action->trigger();
         menu->close();
         break;
@@ -336,6 +337,22 @@ private slots:
         QVERIFY(Settled());
         QTest::keySequence(&field, QKeySequence::Undo);
         QCOMPARE(field.text(), "1122");
+    }
+
+    // What the program reaches of Qt's line edit by Qt's own text, in the language the
+    // program speaks: the check fails when Qt renames its paste or no longer offers it.
+    void qtEditPartsAreWhereTheProgramLooksForThem() {
+        QLineEdit field;
+        QApplication::clipboard()->setText("28"); // before the menu is made, or its paste is off
+        const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+        QList<QAction*> pastes;
+        for (QAction* action : menu->actions())
+            if (trikolan::widgets::qtparts::IsPaste(*action))
+                pastes << action;
+        QVERIFY2(pastes.size() == 1,
+                 "Qt's line edit menu has no single entry named as QLineEdit::tr(\"&Paste\")");
+        pastes.front()->trigger();
+        QVERIFY2(field.text() == "28", "Qt's line edit menu entry named as its paste does not paste");
     }
 
     void droppedTextIsRefusedByTheFields_data() {

@@ -101,13 +101,11 @@ private slots:
     // First, while no window of this process has been active yet.
     void firstShownWindowHasItsFirstFieldFocusedAndSelected() {
         TForm1 form;
-        Form1 = &form;
         trikolan::program::ShowMainWindow(form);
         TRY_COMPARE(QApplication::focusWidget(), form.Edit3);
         QCOMPARE(form.Edit3->selectedText(), "28");
         QVERIFY(xserver::Xdotool({"key", "3"}));
         TRY_COMPARE(form.Edit3->text(), "3");
-        Form1 = nullptr;
     }
 
     void programNamesItselfAndTakesTheFocus() {
