@@ -34,10 +34,6 @@ private:
     QTimer m_timer;
 };
 
-EditField* Field(TForm1& form, const QString& name) {
-    return form.findChild<EditField*>(name);
-}
-
 } // namespace
 
 // How the focus and the mouse fare when a box comes between.

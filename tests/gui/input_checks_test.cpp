@@ -7,15 +7,8 @@
 #include "ModalAnswerer.h"
 #include "Patience.h"
 #include "Window.h"
-#include "widgets/EditField.h"
-
-using trikolan::widgets::EditField;
 
 namespace {
-
-EditField* Field(TForm1& form, const QString& name) {
-    return form.findChild<EditField*>(name);
-}
 
 // The control after a field in the tab order, which Tab moves the focus to.
 QWidget* Next(TForm1& form, EditField* field) {
