@@ -97,7 +97,7 @@ fault delete-key-filtered 'event.key() == Qt::Key_Delete' \
     's/event.key\(\) == Qt::Key_Delete \|\| //' input_checks_test{,_wm}
 # A click into a field selects the whole of its text.
 fault click-selects-all 'reason != Qt::MouseFocusReason' \
-    's/reason != Qt::MouseFocusReason && //' input_checks_test{,_wm}
+    's/reason != Qt::MouseFocusReason && //' focus_around_boxes_test{,_wm}
 # Ctrl+Shift+Insert, which pastes the selection, is checked against the clipboard.
 fault paste-key-checks-clipboard 'PasteKeyMode(const QKeyEvent& key)' \
     's/\?\s*QClipboard::Selection\s*:/? QClipboard::Clipboard :/' outside_text_test{,_wm}
