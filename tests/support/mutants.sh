@@ -98,9 +98,11 @@ fault delete-key-filtered 'event.key() == Qt::Key_Delete' \
 # A click into a field selects the whole of its text.
 fault click-selects-all 'reason != Qt::MouseFocusReason' \
     's/reason != Qt::MouseFocusReason && //' focus_around_boxes_test{,_wm}
-# Ctrl+Shift+Insert, which pastes the selection, is checked against the clipboard.
+# Ctrl+Shift+Insert, which pastes the selection, is checked against the clipboard, and
+# Shift+Insert against the selection.
 fault paste-key-checks-clipboard 'PasteKeyMode(const QKeyEvent& key)' \
-    's/\?\s*QClipboard::Selection\s*:/? QClipboard::Clipboard :/' outside_text_test{,_wm}
+    's/key.modifiers\(\) == \(Qt::ControlModifier \| Qt::ShiftModifier\)/key.modifiers() == Qt::ShiftModifier/' \
+    outside_text_test{,_wm}
 # A box leaves out the middle of a text one character shorter than it needs to.
 fault box-text-shortened-early 'text.size() <= 2 * keep + 1' \
     's/text.size\(\) <= 2 \* keep \+ 1/text.size() <= 2 * keep/' boxes_test{,_wm}
