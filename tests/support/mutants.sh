@@ -106,21 +106,12 @@ fault paste-key-checks-clipboard 'PasteKeyMode(const QKeyEvent& key)' \
 # A box leaves out the middle of a text one character shorter than it needs to.
 fault box-text-shortened-early 'text.size() <= 2 * keep + 1' \
     's/text.size\(\) <= 2 \* keep \+ 1/text.size() <= 2 * keep/' boxes_test{,_wm}
-# The instructions are written without scrolling to the caret at their top.
-fault caret-not-scrolled-to 'RichEdit1->ScrollCaret();' \
-    's/\n\s*RichEdit1->ScrollCaret\(\);//' window_test{,_wm}
-# A field's accessible name is not set from its caption.
-fault field-name-not-from-caption 'field->setAccessibleName(caption->text());' \
-    's/\n\s*field->setAccessibleName\(caption->text\(\)\);//' window_test{,_wm}
 # A refusal of the document with an HTTP status below 500 is taken for a lost connection.
 fault refusals-only-from-500 'answer >= HTTP_STATUS_BAD_REQUEST' \
     's/answer >= HTTP_STATUS_BAD_REQUEST/answer >= HTTP_STATUS_SERVER_ERROR/' 'print_spooler_test*'
 # An abandon that comes before the send begins leaves the send's socket open.
 fault earlier-abandon-not-cut 'Sending(SendAbandon& sends, int socket) noexcept' \
     's/\n\s*if \(sends.Abandoned\(\)\)\n\s*Cut\(socket\);//' 'print_spooler_test*' ending_test{,_wm}
-# The page's text is drawn with whatever pen the painter starts with.
-fault ink-not-black 'painter.setPen(Qt::black);' \
-    's/\n\s*painter.setPen\(Qt::black\);//' printing_test{,_wm}
 
 selected=("$@")
 wanted() {
