@@ -108,7 +108,7 @@ fault box-text-shortened-early 'text.size() <= 2 * keep + 1' \
     's/text.size\(\) <= 2 \* keep \+ 1/text.size() <= 2 * keep/' boxes_test{,_wm}
 # A refusal of the document with an HTTP status below 500 is taken for a lost connection.
 fault refusals-only-from-500 'answer >= HTTP_STATUS_BAD_REQUEST' \
-    's/answer >= HTTP_STATUS_BAD_REQUEST/answer >= HTTP_STATUS_SERVER_ERROR/' 'print_spooler_test*'
+    's/answer >= HTTP_STATUS_BAD_REQUEST/answer >= HTTP_STATUS_SERVER_ERROR/' refused_document_test
 # An abandon that comes before the send begins leaves the send's socket open.
 fault earlier-abandon-not-cut 'Sending(SendAbandon& sends, int socket) noexcept' \
     's/\n\s*if \(sends.Abandoned\(\)\)\n\s*Cut\(socket\);//' 'print_spooler_test*' ending_test{,_wm}
