@@ -111,7 +111,7 @@ fault refusals-only-from-500 'answer >= HTTP_STATUS_BAD_REQUEST' \
     's/answer >= HTTP_STATUS_BAD_REQUEST/answer >= HTTP_STATUS_SERVER_ERROR/' refused_document_test
 # An abandon that comes before the send begins leaves the send's socket open.
 fault earlier-abandon-not-cut 'Sending(SendAbandon& sends, int socket) noexcept' \
-    's/\n\s*if \(sends.Abandoned\(\)\)\n\s*Cut\(socket\);//' 'print_spooler_test*' ending_test{,_wm}
+    's/\n\s*if \(sends.Abandoned\(\)\)\n\s*Cut\(socket\);//' send_abandon_test
 
 selected=("$@")
 wanted() {
