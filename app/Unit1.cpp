@@ -11,13 +11,11 @@
 #include <utility>
 
 #include "Version.h"
+#include "accessibility/Accessibility.h"
 #include "boxes/MessageBoxes.h"
-#include "desktop/Accessibility.h"
-#include "desktop/Artwork.h"
-#include "desktop/FixedSize.h"
-#include "desktop/Fonts.h"
-#include "desktop/ScreenPlacement.h"
-#include "printing/LoadedPrintDialog.h"
+#include "printing/loader/LoadedPrintDialog.h"
+#include "program/Artwork.h"
+#include "program/Fonts.h"
 #include "trikolan/InputRules.h"
 #include "trikolan/Instructions.h"
 #include "trikolan/MeasureText.h"
@@ -26,9 +24,11 @@
 #include "widgets/FieldTextBound.h"
 #include "widgets/PushButton.h"
 #include "widgets/RichEdit.h"
+#include "windowing/FixedSize.h"
+#include "windowing/ScreenPlacement.h"
 
 using trikolan::MeasureTable;
-using trikolan::desktop::CaptionPanel;
+using trikolan::accessibility::CaptionPanel;
 using trikolan::widgets::EditField;
 using trikolan::widgets::RichEdit;
 
@@ -119,9 +119,9 @@ void TForm1::SetUpWindow() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(651, 442);
-    trikolan::desktop::DeclareFixedSize(*this, trikolan::desktop::Minimising::Offered);
-    trikolan::desktop::PlaceOnScreen(*this, {255, 175});
-    setFont(trikolan::desktop::WindowFont());
+    trikolan::windowing::DeclareFixedSize(*this, trikolan::windowing::Minimising::Offered);
+    trikolan::windowing::PlaceOnScreen(*this, {255, 175});
+    setFont(trikolan::program::WindowFont());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 }
@@ -132,7 +132,7 @@ std::pair<QLabel*, EditField*> TForm1::MakeMeasure(QWidget* panel, std::size_t r
     const QByteArray labelName = "Label" + QByteArray::number(row + 1);
     auto* caption = MakeLabel(panel, labelName.constData(), FromUtf8(measure.Caption), {10, top + 5});
     auto* field = new EditField(FromUtf8(measure.DefaultText), panel);
-    trikolan::desktop::LabelField(*caption, *field);
+    trikolan::accessibility::LabelField(*caption, *field);
     field->setObjectName(FromUtf8(measure.Field));
     field->setGeometry(fieldLeft, top, 26, 21);
     field->OnKeyPress = [this](QObject* sender, QChar& key) { RunHandler([&] { InputCheck(sender, key); }); };
@@ -180,7 +180,7 @@ void TForm1::SetUpTextArea() {
     RichEdit1->setObjectName("RichEdit1");
     RichEdit1->setAccessibleName("Anleitung");
     RichEdit1->setGeometry(5, 95, 641, 341);
-    RichEdit1->setFont(trikolan::desktop::InstructionsFont());
+    RichEdit1->setFont(trikolan::program::InstructionsFont());
 }
 
 void TForm1::SetUpPicture() {
@@ -197,10 +197,10 @@ void TForm1::SetUpPicture() {
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setTextFormat(Qt::PlainText);
     const auto drawPhotograph = [this] {
-        Image1->setPixmap(trikolan::desktop::Photograph(devicePixelRatioF()));
+        Image1->setPixmap(trikolan::program::Photograph(devicePixelRatioF()));
     };
     drawPhotograph();
-    trikolan::desktop::KeepSizeOnEveryScreen(*this, drawPhotograph);
+    trikolan::windowing::KeepSizeOnEveryScreen(*this, drawPhotograph);
     Image1->setAccessibleName("Foto");
     Image1->setAccessibleDescription("Ein Paar handgestrickte Socken mit Wollknäuel und Stricknadel");
 }
@@ -210,7 +210,7 @@ void TForm1::SetUpCredits() {
     Label7 = MakeLabel(this, "Label7", "Sockenrechner", {565, 25});
     Label8 = MakeLabel(this, "Label8", "von oben", {600, 40});
     Label9 = MakeLabel(this, "Label9", "frei für Handstrickerinnen", {530, 80});
-    Label9->setFont(trikolan::desktop::CreditFont());
+    Label9->setFont(trikolan::program::CreditFont());
     Label9->adjustSize();
 }
 

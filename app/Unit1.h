@@ -26,7 +26,8 @@ class RichEdit;
 // calc/ when "Berechnen" is pressed; the plan comes back as lines in the text area, which
 // "Drucken" puts on paper. The window wires controls to these handlers; the handlers
 // delegate every computation to calc/ and every detail of the desktop, its controls, its
-// boxes and its printers to desktop/, widgets/, boxes/ and printing/.
+// boxes and its printers to program/, windowing/, accessibility/, widgets/, boxes/ and
+// printing/.
 class TForm1 : public QWidget {
     Q_OBJECT
 

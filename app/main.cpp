@@ -1,10 +1,10 @@
 #include <QApplication>
 
 #include "Unit1.h"
-#include "desktop/Application.h"
-#include "desktop/EndingSignals.h"
-#include "desktop/StartUp.h"
-#include "printing/LoadedPrintDialog.h"
+#include "printing/loader/LoadedPrintDialog.h"
+#include "program/Application.h"
+#include "program/EndingSignals.h"
+#include "program/StartUp.h"
 
 namespace {
 
@@ -12,15 +12,15 @@ int Run(char* programName) {
     // Qt reads options of its own from the command line; the program takes none.
     char* qtArgv[] = {programName, nullptr};
     int qtArgc = 1;
-    trikolan::desktop::AvoidSessionBusAutolaunch();
-    const auto application = trikolan::desktop::StartApplication(qtArgc, qtArgv);
+    trikolan::program::AvoidSessionBusAutolaunch();
+    const auto application = trikolan::program::StartApplication(qtArgc, qtArgv);
     // A send blocks the event loop: the signal itself cuts it short.
-    trikolan::desktop::EndOnSignals(&trikolan::printing::AbandonSends);
-    trikolan::desktop::SetUpApplication(*application);
+    trikolan::program::EndOnSignals(&trikolan::printing::AbandonSends);
+    trikolan::program::SetUpApplication(*application);
 
     TForm1 window;
     Form1 = &window;
-    trikolan::desktop::ShowMainWindow(window);
+    trikolan::program::ShowMainWindow(window);
     return QApplication::exec();
 }
 
@@ -30,6 +30,6 @@ int main(int argc, char** argv) {
     char programName[] = "trikolan";
     const int status = Run(argc > 0 && argv[0] ? argv[0] : programName);
     // Only now that the window and the application are gone.
-    trikolan::desktop::DieOfEndingSignal();
+    trikolan::program::DieOfEndingSignal();
     return status;
 }

@@ -21,7 +21,7 @@
 #include "ModalAnswerer.h"
 #include "TestScheduler.h"
 #include "Unit1.h"
-#include "desktop/Application.h"
+#include "program/Application.h"
 
 namespace {
 
@@ -74,10 +74,10 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     QCoreApplication::addLibraryPath(TRIKOLAN_PRINTING_BUILD_FOLDER);
-    trikolan::desktop::SetUpApplication(application);
+    trikolan::program::SetUpApplication(application);
     TForm1 window;
     Form1 = &window;
-    trikolan::desktop::ShowMainWindow(window);
+    trikolan::program::ShowMainWindow(window);
     window.Button1->click();
 
     // The first print loads the printing library: that is a cost of its own, not of the hand-over.

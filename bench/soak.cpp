@@ -19,7 +19,7 @@
 #include <unistd.h>
 
 #include "Unit1.h"
-#include "desktop/Application.h"
+#include "program/Application.h"
 #include "widgets/EditField.h"
 #include "widgets/FieldTextBound.h"
 
@@ -117,11 +117,11 @@ void Act(TForm1& form, int action) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    trikolan::desktop::SetUpApplication(application);
+    trikolan::program::SetUpApplication(application);
     application.setQuitOnLastWindowClosed(false);
     TForm1 form;
     Form1 = &form;
-    trikolan::desktop::ShowMainWindow(form);
+    trikolan::program::ShowMainWindow(form);
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
 

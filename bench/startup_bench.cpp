@@ -23,7 +23,7 @@
 
 #include "Unit1.h"
 #include "WindowControls.h"
-#include "desktop/Application.h"
+#include "program/Application.h"
 
 #include <xcb/xcb.h>
 
@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 21;
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
-    trikolan::desktop::SetUpApplication(application);
+    trikolan::program::SetUpApplication(application);
     if (!BaselineMatches(TRIKOLAN_BASELINE))
         return 1;
 

@@ -12,8 +12,8 @@
 #include "BenchRatio.h"
 #include "PdfPrinter.h"
 #include "Unit1.h"
-#include "desktop/Application.h"
-#include "printing/LinePainter.h"
+#include "printing/library/LinePainter.h"
+#include "program/Application.h"
 #include "trikolan/PageLayout.h"
 #include "widgets/EditField.h"
 #include "widgets/RichEdit.h"
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {name, nullptr};
     int qtArgc = 1;
     QApplication application(qtArgc, qtArgv);
-    trikolan::desktop::SetUpApplication(application);
+    trikolan::program::SetUpApplication(application);
     return trikolan::bench::RunWithRatios(argc, argv,
                                           {{"Calculate", "SetPlainTextBaseline"},
                                            {"Print", "BareJobBaseline"},

@@ -13,16 +13,16 @@
 
 #include <utility>
 
-#include "desktop/Application.h"
-#include "desktop/EndingSignals.h"
-#include "desktop/FixedSize.h"
-#include "desktop/ScreenPlacement.h"
-#include "widgets/MessageLabel.h"
+#include "boxes/MessageLabel.h"
+#include "program/Application.h"
+#include "program/EndingSignals.h"
+#include "windowing/FixedSize.h"
+#include "windowing/Platform.h"
+#include "windowing/ScreenPlacement.h"
 
 namespace trikolan::boxes {
 
-using desktop::ApplicationTitle;
-using widgets::MessageLabel;
+using program::ApplicationTitle;
 
 namespace {
 
@@ -154,8 +154,8 @@ public:
         setDefaultButton(Ok);
         setEscapeButton(Ok);
         FocusOnlyTheButtons(*this);
-        desktop::DeclareFixedSize(*this, desktop::Minimising::NotOffered);
-        desktop::PlaceOnceFramed(*this, [this] { FitToScreen(); });
+        windowing::DeclareFixedSize(*this, windowing::Minimising::NotOffered);
+        windowing::PlaceOnceFramed(*this, [this] { FitToScreen(); });
     }
 
 protected:
@@ -201,7 +201,7 @@ private:
     void KeepInSight(Qt::WindowState state) {
         if (state != Qt::WindowMinimized)
             return;
-        if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        if (windowing::CurrentWindowSystem() == windowing::WindowSystem::Wayland)
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         else if (parentWidget() && !parentWidget()->isMinimized())
             parentWidget()->showMinimized();
@@ -213,13 +213,13 @@ private:
     // make it higher, more of the text's middle is left out.
     void FitToScreen() {
         layout()->activate();
-        const int frame = desktop::FrameOf(*this).height() - height();
+        const int frame = windowing::FrameOf(*this).height() - height();
         const int room = Screen().availableGeometry().height() - frame;
         if (m_label && BoxHeight() > room)
             ShortenText(room);
         const int width = layout()->totalMinimumSize().width();
         setFixedSize(width, layout()->totalHeightForWidth(width));
-        desktop::CentreOnScreen(*this, Screen());
+        windowing::CentreOnScreen(*this, Screen());
     }
 
     int BoxHeight() const { return layout()->totalHeightForWidth(layout()->totalMinimumSize().width()); }
@@ -248,7 +248,7 @@ private:
 
 void Show(QMessageBox::Icon icon, const QString& text, QWidget* focusAfterwards) {
     // Nobody is there to answer a box once a signal ends the program.
-    if (desktop::Ending())
+    if (program::Ending())
         return;
     const bool pressUnderWay = QGuiApplication::mouseButtons() != Qt::NoButton;
     if (pressUnderWay)

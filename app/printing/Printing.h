@@ -8,8 +8,8 @@ class QFont;
 class QWidget;
 
 // printing/: the printer and its dialog, the page drawing and the print system's
-// connection. They make up a library of their own that the window loads the first time it
-// prints (LoadedPrintDialog), so that a start maps neither Qt's print support nor libcups;
+// connection make up a plug-in of their own (library/) that the window loads the first
+// time it prints (loader/), so that a start maps neither Qt's print support nor libcups;
 // this header is what the two share.
 namespace trikolan::printing {
 

@@ -21,7 +21,7 @@
 #include "PrintSystem.h"
 #include "Window.h"
 #include "XServer.h"
-#include "printing/QtPrintParts.h"
+#include "printing/library/QtPrintParts.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "PdfPages.h"
 #include "PdfPrinter.h"
 #include "Window.h"
-#include "printing/LinePainter.h"
 #include "printing/PrintError.h"
+#include "printing/library/LinePainter.h"
 #include "widgets/EditField.h"
 
 namespace {

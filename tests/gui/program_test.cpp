@@ -12,7 +12,7 @@
 #include "Patience.h"
 #include "Window.h"
 #include "XServer.h"
-#include "desktop/Application.h"
+#include "program/Application.h"
 #include "widgets/EditField.h"
 
 namespace {
@@ -95,13 +95,13 @@ class ProgramTest : public QObject {
 
 private slots:
     // No fixture window: the first test needs a process in which no window was active yet.
-    void initTestCase() { trikolan::desktop::SetUpApplication(*qApp); }
+    void initTestCase() { trikolan::program::SetUpApplication(*qApp); }
 
     // First, while no window of this process has been active yet.
     void firstShownWindowHasItsFirstFieldFocusedAndSelected() {
         TForm1 form;
         Form1 = &form;
-        trikolan::desktop::ShowMainWindow(form);
+        trikolan::program::ShowMainWindow(form);
         TRY_COMPARE(QApplication::focusWidget(), form.Edit3);
         QCOMPARE(form.Edit3->selectedText(), "28");
         QVERIFY(xserver::Xdotool({"key", "3"}));

@@ -9,7 +9,7 @@
 #include "Patience.h"
 #include "PdfPrinter.h"
 #include "Window.h"
-#include "printing/LinePainter.h"
+#include "printing/library/LinePainter.h"
 #include "widgets/EditField.h"
 
 using trikolan::widgets::EditField;

@@ -10,7 +10,7 @@
 #include "Patience.h"
 #include "Unit1.h"
 #include "boxes/MessageBoxes.h"
-#include "desktop/Application.h"
+#include "program/Application.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ class WaylandTest : public QObject {
 
 private slots:
     void initTestCase() {
-        trikolan::desktop::SetUpApplication(*qApp);
+        trikolan::program::SetUpApplication(*qApp);
         QCOMPARE(QGuiApplication::platformName(), "wayland");
     }
 

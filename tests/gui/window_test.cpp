@@ -12,8 +12,8 @@
 #include "Patience.h"
 #include "Window.h"
 #include "XServer.h"
-#include "desktop/ScreenPlacement.h"
 #include "widgets/EditField.h"
+#include "windowing/ScreenPlacement.h"
 
 using trikolan::widgets::EditField;
 
@@ -122,7 +122,7 @@ private slots:
         QFETCH(QRect, available);
         QFETCH(QRect, frame);
         QFETCH(QPoint, expected);
-        QCOMPARE(trikolan::desktop::FittedPosition(frame, available), expected);
+        QCOMPARE(trikolan::windowing::FittedPosition(frame, available), expected);
     }
 
     void captionsStayClearOfTheirFieldsAndTheWindowEdge() {

@@ -4,8 +4,8 @@
 
 #include "TestScheduler.h"
 #include "printing/PrintError.h"
-#include "printing/PrintSpooler.h"
 #include "printing/SendAbandon.h"
+#include "printing/library/PrintSpooler.h"
 
 namespace {
 

@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
     }
     QTextStream out(&file);
     out << "// Written by icon_pixels from the icon's PNG files.\n"
-           "#include \"desktop/IconPixels.h\"\n\n"
-           "namespace trikolan::desktop {\nnamespace {\n\n";
+           "#include \"program/IconPixels.h\"\n\n"
+           "namespace trikolan::program {\nnamespace {\n\n";
     QList<int> sizes;
     for (int index = 2; index < argc; ++index) {
         const int size = WritePixels(out, QString::fromLocal8Bit(argv[index]), index - 2);
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     for (int index = 0; index < sizes.size(); ++index)
         out << "    {" << sizes[index] << ", Pixels" << index << "},\n";
     out << "};\n\n} // namespace\n\nconst std::span<const IconRendition> IconRenditions(Renditions);\n\n"
-           "} // namespace trikolan::desktop\n";
+           "} // namespace trikolan::program\n";
     out.flush();
     return file.error() == QFile::NoError ? 0 : 1;
 }

@@ -9,7 +9,7 @@
 #include "Patience.h"
 #include "Unit1.h"
 #include "XServer.h"
-#include "desktop/Application.h"
+#include "program/Application.h"
 #include "widgets/RichEdit.h"
 
 namespace {
@@ -58,14 +58,14 @@ EditField& GuiTest::field(const QString& name) {
 
 void GuiTest::initTestCase() {
     QCoreApplication::addLibraryPath(TRIKOLAN_PRINTING_BUILD_FOLDER);
-    trikolan::desktop::SetUpApplication(*qApp);
+    trikolan::program::SetUpApplication(*qApp);
     qApp->setQuitOnLastWindowClosed(false);
 }
 
 void GuiTest::init() {
     s_form = std::make_unique<TForm1>();
     Form1 = s_form.get();
-    trikolan::desktop::ShowMainWindow(*s_form);
+    trikolan::program::ShowMainWindow(*s_form);
     QVERIFY(QTest::qWaitForWindowActive(s_form.get(), Patience()));
     TRY_VERIFY(xserver::KnowsItsPlace(*s_form));
 }

@@ -1,0 +1,209 @@
+#include "printing/library/Printer.h"
+
+#include <QBuffer>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <functional>
+#include <optional>
+
+#include "printing/PrintError.h"
+#include "printing/library/LinePainter.h"
+#include "printing/library/PrintSpooler.h"
+#include "printing/library/QtPrintParts.h"
+
+namespace trikolan::printing {
+
+namespace {
+
+// The printer's minimum margins, which Qt keeps as for portrait paper. Landscape turns the
+// content a quarter anticlockwise on the paper: its top lies along the paper's left edge.
+QMarginsF PrintableMargins(const QPageLayout& chosen) {
+    const QMarginsF paper = chosen.minimumMargins();
+    if (chosen.orientation() == QPageLayout::Portrait)
+        return paper;
+    return {paper.bottom(), paper.left(), paper.top(), paper.right()};
+}
+
+// The chosen paper and orientation, with the painter's origin at the corner of the
+// printable area.
+QPageLayout PrintableLayout(const QPageLayout& chosen) {
+    return {chosen.pageSize(), chosen.orientation(), PrintableMargins(chosen), chosen.units()};
+}
+
+QByteArray PdfDocument(const QPrinter& printer, const QStringList& lines, const QFont& areaFont) {
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&document);
+    pdf.setPageLayout(PrintableLayout(printer.pageLayout()));
+    PaintLines(pdf, lines, areaFont);
+    return document.data();
+}
+
+// Qt's dialog chooses one side or an edge to turn at, and shows the long edge for "either".
+QByteArray Sides(const QPrinter& printer) {
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone:
+        return "one-sided";
+    case QPrinter::DuplexShortSide:
+        return "two-sided-short-edge";
+    case QPrinter::DuplexLongSide:
+    case QPrinter::DuplexAuto:
+        break;
+    }
+    return "two-sided-long-edge";
+}
+
+// What the dialog chose, and only that: the page is always printed whole, so no page
+// range or page set goes with it. The orientation goes with the shape of the pages.
+JobOptions ChosenOptions(QPrinter& printer) {
+    const int copies = printer.copyCount();
+    JobOptions options{{"copies", QByteArray::number(copies)},
+                       {"media", printer.pageLayout().pageSize().key().toUtf8()},
+                       {"sides", Sides(printer)}};
+    if (copies > 1)
+        options.append(qMakePair("Collate", printer.collateCopies() ? "True" : "False"));
+    const QStringList chosen = qtparts::DialogCupsOptions(printer);
+    for (qsizetype i = 0; i + 1 < chosen.size(); i += 2) {
+        if (chosen[i] != QLatin1String("page-ranges") && chosen[i] != QLatin1String("page-set"))
+            options.append(qMakePair(chosen[i].toUtf8(), chosen[i + 1].toUtf8()));
+    }
+    return options;
+}
+
+// A preset's saved number of copies is where the dialog starts; Qt takes its other
+// settings that the dialog shows from the printer's description.
+void StartFromPreset(const JobOptions& saved, QPrinter& printer) {
+    for (const auto& [option, value] : saved)
+        if (option == "copies" && value.toInt() > 0)
+            printer.setCopyCount(value.toInt());
+}
+
+// Qt's dialog, which offers no choice of pages, and which checks with the print system
+// before it lets Qt take a confirmation or look up another printer, since Qt would wait on
+// a scheduler that does not answer without end. A failed check closes the dialog.
+class CheckedPrintDialog : public QPrintDialog {
+public:
+    CheckedPrintDialog(CupsPrinter& target, QPrinter* printer, QWidget* parent)
+        : QPrintDialog(printer, parent) {
+        GuardPrinterChoice(target);
+    }
+
+    void setVisible(bool visible) override {
+        QPrintDialog::setVisible(visible);
+        // Qt shows the page range again on every show.
+        if (QWidget* pages = qtparts::PageRangeGroup(*this))
+            pages->hide();
+    }
+
+    void accept() override {
+        const QString name = printer()->printerName();
+        if (Checked([&](PrintSpooler& spooler) { spooler.RequirePrinter(name); }))
+            QPrintDialog::accept();
+    }
+
+    void ThrowRefusal() const {
+        if (m_refusal)
+            throw *m_refusal;
+    }
+
+private:
+    // Runs a step with the print system; a failure closes the dialog.
+    bool Checked(const std::function<void(PrintSpooler&)>& step) {
+        try {
+            PrintSpooler spooler;
+            step(spooler);
+            return true;
+        } catch (const PrintError& error) {
+            m_refusal = error;
+            reject();
+            return false;
+        }
+    }
+
+    // Puts the check between the list of printers and Qt's handler of a new choice.
+    void GuardPrinterChoice(CupsPrinter& target) {
+        qtparts::InterceptPrinterChoice(
+            *this, [this, &target](const QString& name, const std::function<void()>& takeIt) {
+                if (Checked([&](PrintSpooler& spooler) {
+                        spooler.RequirePrinter(name);
+                        target.Choose(spooler, name);
+                    }))
+                    takeIt();
+            });
+    }
+
+    std::optional<PrintError> m_refusal;
+};
+
+} // namespace
+
+CupsPrinter::CupsPrinter(SendAbandon& sends)
+    : m_sends(sends) {}
+
+CupsPrinter::~CupsPrinter() = default;
+
+QPrinter& CupsPrinter::Current() {
+    std::optional<PrintSpooler> spooler;
+    try {
+        spooler.emplace();
+    } catch (const PrintError&) {
+        // Before any printer was chosen, no print system means no default printer.
+        if (!m_printer)
+            throw PrintError(NoDefaultPrinter);
+        throw;
+    }
+    if (m_printer && spooler->HasPrinter(m_printer->printerName())) {
+        Remember(*spooler, m_printer->printerName());
+        return *m_printer;
+    }
+    // Qt would make a printer it does not know a PDF file.
+    const QString name = spooler->DefaultPrinter();
+    const QPrinterInfo standard = QPrinterInfo::printerInfo(name);
+    if (standard.isNull())
+        throw PrintError(NoDefaultPrinter);
+    const int copies = m_printer ? m_printer->copyCount() : 1;
+    m_printer = std::make_unique<QPrinter>(standard);
+    m_printer->setCopyCount(copies);
+    Choose(*spooler, name);
+    return *m_printer;
+}
+
+void CupsPrinter::Choose(PrintSpooler& spooler, const QString& name) {
+    Remember(spooler, name);
+    if (name.contains('/'))
+        StartFromPreset(m_saved.options, *m_printer);
+}
+
+void CupsPrinter::Remember(PrintSpooler& spooler, const QString& name) {
+    m_saved = {name, spooler.SavedOptions(name)};
+}
+
+void CupsPrinter::PrintLines(const QStringList& lines, const QFont& areaFont) {
+    QPrinter& printer = m_printer ? *m_printer : Current();
+    PrintSpooler spooler;
+    const QString name = printer.printerName();
+    if (m_saved.printer != name)
+        Remember(spooler, name);
+    // As lp has it: the options saved for the destination under the ones chosen.
+    const auto document = [&] { return PdfDocument(printer, lines, areaFont); };
+    spooler.Submit(name, document, m_saved.options + ChosenOptions(printer), m_sends);
+}
+
+CupsPrintDialog::CupsPrintDialog(QWidget* parent, SendAbandon& sends)
+    : m_printer(sends)
+    , m_parent(parent) {}
+
+bool CupsPrintDialog::Execute() {
+    QPrinter& printer = m_printer.Current();
+    CheckedPrintDialog dialog(m_printer, &printer, m_parent);
+    // The printer, its settings and the copies; no file, no choice of pages.
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
+    const bool confirmed = dialog.exec() == QDialog::Accepted;
+    dialog.ThrowRefusal();
+    return confirmed;
+}
+
+} // namespace trikolan::printing

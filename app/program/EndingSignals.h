@@ -1,0 +1,22 @@
+#pragma once
+
+namespace trikolan::program {
+
+// What may run inside a signal handler: async-signal-safe calls only.
+using AtOnce = void (*)() noexcept;
+
+// SIGTERM, SIGINT and SIGHUP (a kill, Ctrl+C in the terminal, the end of the session) end
+// the program cleanly: `atOnce` runs in the handler, for what cannot wait for the event
+// loop, such as a send that blocks it; the event loop quits as soon as it runs again, and
+// once the window has gone the program dies of that same signal, so that whoever started
+// it learns which one it was. A signal that was ignored when the program started stays
+// ignored, as nohup wants. Needs the application object.
+void EndOnSignals(AtOnce atOnce);
+
+// Whether one of those signals has arrived.
+bool Ending();
+
+// Ends the process by the signal that ended the event loop, if one did; for the very end.
+void DieOfEndingSignal();
+
+} // namespace trikolan::program

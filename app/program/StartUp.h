@@ -1,0 +1,15 @@
+#pragma once
+
+#include <memory>
+
+class QApplication;
+
+namespace trikolan::program {
+
+// The application object. Qt ends a start that finds no display, or no platform to show
+// windows on, with its fatal message and abort(): the message stays, but the program then
+// ends with status 1 instead of leaving a core file behind. Later fatal messages abort as
+// ever. `argc` must outlive the application.
+std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
+
+} // namespace trikolan::program

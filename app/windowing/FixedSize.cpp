@@ -1,0 +1,128 @@
+#include "windowing/FixedSize.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include <optional>
+#include <utility>
+
+#include "windowing/Platform.h"
+#include "windowing/X11.h"
+
+namespace trikolan::windowing {
+
+namespace {
+
+constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+bool OnWayland() {
+    return CurrentWindowSystem() == WindowSystem::Wayland;
+}
+
+class FixedSizeKeeper : public QObject {
+public:
+    FixedSizeKeeper(QWidget& window, Minimising minimising)
+        : QObject(&window)
+        , m_window(window)
+        , m_minimising(minimising) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &m_window)
+            return false;
+        if (event->type() == QEvent::Show)
+            Declare();
+        else if ((event->type() == QEvent::WindowStateChange || event->type() == QEvent::Resize ||
+                  event->type() == QEvent::Move) &&
+                 !OnWayland())
+            KeepSizeOnX11();
+        else if (event->type() == QEvent::Paint && m_liftedLimit)
+            QMetaObject::invokeMethod(this, &FixedSizeKeeper::TakeBackEnlarging, Qt::QueuedConnection);
+        else if (event->type() == QEvent::Resize)
+            RestoreSizeLimit();
+        return false;
+    }
+
+private:
+    // The native window exists by now and is not shown yet: window managers read the
+    // hints as they take the window on.
+    void Declare() {
+        if (!OnWayland())
+            WriteMotifHints();
+        else
+            connect(m_window.windowHandle(), &QWindow::windowStateChanged, this,
+                    &FixedSizeKeeper::LiftSizeLimit, Qt::UniqueConnection);
+    }
+
+    // A Wayland compositor asked to maximise (Qt's title bar always offers it) ends the
+    // connection unless the window then takes the size it is given, and Qt asks before
+    // the program hears of it: the window may grow until the compositor has answered,
+    // and the request is taken back once the window has shown at that size; weston
+    // overlooks an earlier one.
+    void LiftSizeLimit(Qt::WindowState state) {
+        if (!(state & Enlarged) || m_liftedLimit)
+            return;
+        m_liftedLimit = m_window.maximumSize();
+        m_window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+
+    // A maximising is taken back at once. fluxbox, asked before it has made the window
+    // large, leaves it large though no longer maximised, now and then where the window
+    // was: the window then asks for its own place and size again.
+    void KeepSizeOnX11() {
+        const bool enlarged = m_window.windowState() & Enlarged;
+        if (enlarged)
+            TakeBackEnlarging();
+        else if (WithinLimits())
+            m_ownGeometry = m_window.geometry();
+        else
+            QMetaObject::invokeMethod(this, &FixedSizeKeeper::AskForOwnGeometry, Qt::QueuedConnection);
+    }
+
+    void AskForOwnGeometry() {
+        if (!(m_window.windowState() & Enlarged) && !WithinLimits() && m_ownGeometry.isValid())
+            m_window.setGeometry(m_ownGeometry);
+    }
+
+    bool WithinLimits() const {
+        const QSize size = m_window.size();
+        return size.expandedTo(m_window.minimumSize()).boundedTo(m_window.maximumSize()) == size;
+    }
+
+    void TakeBackEnlarging() {
+        if (m_window.windowState() & Enlarged)
+            m_window.setWindowState(m_window.windowState() & ~Enlarged);
+    }
+
+    // Once the compositor has given the window its own size back.
+    void RestoreSizeLimit() {
+        if (m_liftedLimit && !(m_window.windowState() & Enlarged) &&
+            m_window.size().boundedTo(*m_liftedLimit) == m_window.size())
+            m_window.setMaximumSize(*std::exchange(m_liftedLimit, std::nullopt));
+    }
+
+    void WriteMotifHints() {
+        using namespace x11;
+        uint32_t functions = Move | Close;
+        uint32_t decorations = Border | Title | Menu;
+        if (m_minimising == Minimising::Offered) {
+            functions |= Minimise;
+            decorations |= MinimiseButton;
+        }
+        SetMotifHints(static_cast<xcb_window_t>(m_window.winId()), functions, decorations);
+    }
+
+    QWidget& m_window;
+    Minimising m_minimising;
+    std::optional<QSize> m_liftedLimit;
+    QRect m_ownGeometry;
+};
+
+} // namespace
+
+void DeclareFixedSize(QWidget& window, Minimising minimising) {
+    window.installEventFilter(new FixedSizeKeeper(window, minimising));
+}
+
+} // namespace trikolan::windowing

@@ -1,0 +1,205 @@
+#include "windowing/ScreenPlacement.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include "windowing/X11.h"
+
+namespace trikolan::windowing {
+
+namespace {
+
+int Fitted(int start, int length, int areaStart, int areaLength) {
+    const int overhang = start + length - (areaStart + areaLength);
+    return std::max(overhang > 0 ? start - overhang : start, areaStart);
+}
+
+// Where the window and its frame are once the window manager has framed and shown it, as
+// the X server has them: while the window manager reparents the window, Qt may take it
+// for a while to be where it is inside its frame. Each edge of the frame is rounded
+// outwards to whole device-independent pixels.
+struct FramedPlace {
+    QPoint client;
+    QRect frame;
+};
+
+std::optional<FramedPlace> PlaceOnTheXServer(const QWidget& window) {
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const auto extents = x11::FrameExtents(id);
+    const auto position = extents && x11::IsViewable(id) ? x11::Position(id) : std::nullopt;
+    if (!position)
+        return std::nullopt;
+    const qreal ratio = window.devicePixelRatioF();
+    // Qt's coordinates keep each screen's top-left corner where it is in pixels and scale
+    // from there.
+    const QPoint origin = window.screen()->geometry().topLeft();
+    const QPoint client = (QPointF(*position - origin) / ratio).toPoint() + origin;
+    const auto outwards = [ratio](int pixels) { return static_cast<int>(std::ceil(pixels / ratio)); };
+    const QMargins frame(outwards(extents->left()), outwards(extents->top()), outwards(extents->right()),
+                         outwards(extents->bottom()));
+    return FramedPlace{client, QRect(client, window.size()).marginsAdded(frame)};
+}
+
+// Before the window manager has framed the window, it puts the frame where the window
+// asks for it; once it has, the window itself goes where its frame has to be: Qt rounds
+// a frame edge to whole device-independent pixels, which at a scale of 3 can leave the
+// frame's outer pixels off the screen.
+void MoveFrameTo(QWidget& window, QPoint place) {
+    const auto framed = PlaceOnTheXServer(window);
+    if (!framed) {
+        if (place != FrameOf(window).topLeft())
+            window.move(place);
+    } else if (place != framed->frame.topLeft()) {
+        window.setGeometry({place + framed->client - framed->frame.topLeft(), window.size()});
+    }
+}
+
+// Places the window when it shows and once more as soon as the window manager has framed
+// and shown it, looking whenever the window is exposed or moved or the window manager
+// tells of its frame: some window managers frame a window only after it is first exposed,
+// and then neither move it nor tell it they did (fluxbox). Without a window manager the
+// first placing is the last.
+class FramePlacer : public QObject, public QAbstractNativeEventFilter {
+public:
+    FramePlacer(QWidget& window, std::function<void()> place)
+        : QObject(&window)
+        , m_window(window)
+        , m_place(std::move(place)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &m_window && event->type() == QEvent::Show) {
+            m_place();
+            FollowTheWindowManager();
+        } else if ((watched == m_window.windowHandle() && event->type() == QEvent::Expose) ||
+                   (watched == &m_window && event->type() == QEvent::Move)) {
+            PlaceAgain();
+        }
+        return false;
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        // Once Qt has taken the change in itself.
+        if (change->window == m_id && change->atom == m_extents)
+            QMetaObject::invokeMethod(this, &FramePlacer::PlaceAgain, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void FollowTheWindowManager() {
+        if (!x11::WindowManagerRuns())
+            return Done();
+        m_id = static_cast<xcb_window_t>(m_window.winId());
+        m_extents = x11::Atom("_NET_FRAME_EXTENTS");
+        qApp->installNativeEventFilter(this);
+        if (QWindow* handle = m_window.windowHandle())
+            handle->installEventFilter(this);
+    }
+
+    // Qt's own idea of the window's place is not to be trusted until then.
+    void PlaceAgain() {
+        if (!PlaceOnTheXServer(m_window))
+            return;
+        m_place();
+        Done();
+    }
+
+    void Done() {
+        qApp->removeNativeEventFilter(this);
+        m_window.removeEventFilter(this);
+        if (QWindow* handle = m_window.windowHandle())
+            handle->removeEventFilter(this);
+        m_id = XCB_WINDOW_NONE;
+        deleteLater();
+    }
+
+    QWidget& m_window;
+    std::function<void()> m_place;
+    xcb_window_t m_id = XCB_WINDOW_NONE;
+    xcb_atom_t m_extents = XCB_ATOM_NONE;
+};
+
+// The window's handle, and so its screen, exists once the window is first shown.
+class ScreenFollower : public QObject {
+public:
+    ScreenFollower(QWidget& window, std::function<void()> rescaled)
+        : QObject(&window)
+        , m_window(window)
+        , m_rescaled(std::move(rescaled)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &m_window && event->type() == QEvent::Show && m_window.windowHandle()) {
+            m_window.removeEventFilter(this);
+            // After Qt has taken in the new screen's scale.
+            connect(m_window.windowHandle(), &QWindow::screenChanged, this, &ScreenFollower::Refit,
+                    Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void Refit() {
+        const QSize fixed = m_window.maximumSize();
+        // Qt hands the window manager the size limits, in the screen's pixels, only when
+        // they change.
+        m_window.setMinimumSize(0, 0);
+        m_window.setFixedSize(fixed);
+        m_rescaled();
+    }
+
+    QWidget& m_window;
+    std::function<void()> m_rescaled;
+};
+
+} // namespace
+
+QRect FrameOf(const QWidget& window) {
+    if (const auto framed = PlaceOnTheXServer(window))
+        return framed->frame;
+    const QRect frame = window.frameGeometry();
+    return frame.contains(window.geometry()) ? frame : window.geometry();
+}
+
+QPoint FittedPosition(const QRect& frame, const QRect& available) {
+    return {Fitted(frame.x(), frame.width(), available.x(), available.width()),
+            Fitted(frame.y(), frame.height(), available.y(), available.height())};
+}
+
+void PlaceOnScreen(QWidget& window, QPoint designed) {
+    window.move(designed);
+    PlaceOnceFramed(window, [&window] {
+        MoveFrameTo(window, FittedPosition(FrameOf(window), window.screen()->availableGeometry()));
+    });
+}
+
+void CentreOnScreen(QWidget& window, const QScreen& screen) {
+    const QRect frame = FrameOf(window);
+    const QRect centred =
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frame.size(), screen.geometry());
+    MoveFrameTo(window, FittedPosition(centred, screen.availableGeometry()));
+}
+
+void PlaceOnceFramed(QWidget& window, std::function<void()> place) {
+    window.installEventFilter(new FramePlacer(window, std::move(place)));
+}
+
+void KeepSizeOnEveryScreen(QWidget& window, std::function<void()> rescaled) {
+    window.installEventFilter(new ScreenFollower(window, std::move(rescaled)));
+}
+
+} // namespace trikolan::windowing
