@@ -14,8 +14,8 @@
 
 #include "TestScheduler.h"
 #include "printing/PrintError.h"
-#include "printing/PrintSpooler.h"
 #include "printing/SendAbandon.h"
+#include "printing/library/PrintSpooler.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
