@@ -212,30 +212,35 @@ if [ -n "$unmutated" ]; then
 fi
 
 printf '%-30s %s\n' fault "named tests that failed"
-slipped=0
+slipped=0 caught=0 lost=0 built=0
 for entry in "${faults[@]}"; do
     IFS=$'\t' read -r name anchor substitution tests <<<"$entry"
     wanted "$name" || continue
     git -C "$src" checkout -q -- .
     if ! why=$(plant "$src" "$anchor" "$substitution"); then
         printf '%-30s %s\n' "$name" "$why"
-        slipped=1
+        lost=$((lost + 1))
         continue
     fi
     if ! cmake --build "$build" -j "$jobs" >"$scratch/$name.build.log" 2>&1; then
         printf '%-30s caught by the build\n' "$name"
+        built=$((built + 1))
         continue
     fi
     read -ra list <<<"$tests"
     mapfile -t failed < <(run "$scratch/$name.log" "${list[@]}" | awk -F '\t' '$2 == "failed" { print $1 }' | sort -u)
     if [ ${#failed[@]} -eq 0 ]; then
         printf '%-30s SLIPPED THROUGH %s\n' "$name" "$tests"
-        slipped=1
-    elif [ ${#failed[@]} -gt 4 ]; then
+        slipped=$((slipped + 1))
+        continue
+    fi
+    caught=$((caught + 1))
+    if [ ${#failed[@]} -gt 4 ]; then
         printf '%-30s %s, %s and %d more\n' "$name" "${failed[0]}" "${failed[1]}" $((${#failed[@]} - 2))
     else
         printf '%-30s %s\n' "$name" "$(printf '%s, ' "${failed[@]}" | sed 's/, $//')"
     fi
 done
 git -C "$src" checkout -q -- .
-exit $slipped
+echo "caught by a named test: $caught, by the build: $built, slipped through: $slipped, lost: $lost"
+[ $slipped -eq 0 ] && [ $lost -eq 0 ]
