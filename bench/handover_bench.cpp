@@ -21,6 +21,7 @@
 #include "ModalAnswerer.h"
 #include "TestScheduler.h"
 #include "Unit1.h"
+#include "printing/loader/LoadedPrintDialog.h"
 #include "program/Application.h"
 
 namespace {
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 21;
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
-    QCoreApplication::addLibraryPath(TRIKOLAN_PRINTING_BUILD_FOLDER);
+    trikolan::printing::LookForLibraryIn(TRIKOLAN_PRINTING_BUILD_FOLDER);
     trikolan::program::SetUpApplication(application);
     TForm1 window;
     Form1 = &window;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QStringList>
 
 #include "printing/SendAbandon.h"
@@ -38,10 +39,19 @@ public:
     virtual Printer& Target() = 0;
 };
 
-// What the library offers under this name: a print dialog, with its printer, for a parent
-// window; the caller owns it. Its printer's sends end when the caller abandons `sends`,
-// which outlives the dialog.
-using MakePrintDialog = PrintDialog* (*)(QWidget* parent, SendAbandon& sends);
-inline constexpr char MakePrintDialogName[] = "trikolan_make_print_dialog";
+// What the library offers: print dialogs, with their printers, for a parent window; the
+// caller owns each. Its printers' sends end when the caller abandons `sends`, which
+// outlives the dialog.
+class PrintingLibrary {
+public:
+    virtual ~PrintingLibrary() = default;
+
+    virtual PrintDialog* MakePrintDialog(QWidget* parent, SendAbandon& sends) = 0;
+};
 
 } // namespace trikolan::printing
+
+// The version goes up with every change to the classes above, so that the program refuses
+// a library built against others.
+#define TRIKOLAN_PRINTING_LIBRARY_IID "org.trikolan.PrintingLibrary/1"
+Q_DECLARE_INTERFACE(trikolan::printing::PrintingLibrary, TRIKOLAN_PRINTING_LIBRARY_IID)

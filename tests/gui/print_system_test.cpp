@@ -223,6 +223,88 @@ private slots:
         QCOMPARE(Differences(jobs[0], chosen), QString());
     }
 
+    // A preset's options that would choose pages are dropped: the page always prints whole.
+    // Those that the dialog shows open it with the preset's value, and the job has what the
+    // dialog showed; the page is laid out on the paper and in the orientation shown.
+    void presetOpensTheDialogOnItsChoices_data() {
+        QTest::addColumn<QStringList>("saved"); // as lpoptions takes them
+        QTest::addColumn<bool>("asDefault");
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<int>("pagesPerSheet");
+        QTest::addColumn<bool>("lookAtProperties");
+        const QList<std::tuple<const char*, QStringList, QString, bool, int>> presets{
+            {"page range", {"-o", "media=A5", "-o", "page-ranges=2"}, "A5", false, 1},
+            {"page set", {"-o", "media=A6", "-o", "page-set=odd"}, "A6", false, 1},
+            {"pages per sheet", {"-o", "number-up=2"}, "Letter", false, 2},
+            {"landscape", {"-o", "landscape"}, "Letter", true, 1},
+            {"landscape by number", {"-o", "orientation-requested=4", "-o", "media=A4"}, "A4", true, 1},
+        };
+        for (const auto& [name, saved, paper, landscape, pagesPerSheet] : presets) {
+            QTest::addRow("%s, chosen", name)
+                << saved << false << paper << landscape << pagesPerSheet << true;
+            QTest::addRow("%s, the user's default", name)
+                << saved << true << paper << landscape << pagesPerSheet << true;
+        }
+        // Qt makes the printer's properties on confirmation then, which it would open on one.
+        QTest::newRow("pages per sheet, properties not looked at")
+            << QStringList{"-o", "number-up=2"} << false << "Letter" << false << 2 << false;
+    }
+
+    void presetOpensTheDialogOnItsChoices() {
+        QFETCH(QStringList, saved);
+        QFETCH(bool, asDefault);
+        QFETCH(QString, paper);
+        QFETCH(bool, landscape);
+        QFETCH(int, pagesPerSheet);
+        QFETCH(bool, lookAtProperties);
+        const QString preset = "Trikolan_PDF/range";
+        QVERIFY(Administer("lpoptions", QStringList{"-p", preset} + saved));
+        const auto forget = qScopeGuard([&] {
+            Administer("lpoptions", {"-x", preset});
+            Administer("lpoptions", {"-d", "Trikolan_Test"});
+        });
+        if (asDefault)
+            QVERIFY(Administer("lpoptions", {"-d", preset}));
+        Window window;
+        window.form->Button1->click();
+        ModalAnswerer answerer;
+        QString paperShown, pagesPerSheetShown;
+        bool landscapeShown = false;
+        answerer.whilePrintDialogOpen = [&](QPrintDialog& dialog) {
+            if (!asDefault)
+                ChoosePrinter(dialog, preset);
+            if (!lookAtProperties)
+                return;
+            InProperties(dialog, [&](QDialog& properties) {
+                pagesPerSheetShown = properties.findChild<QComboBox*>("pagesPerSheetCombo")->currentText();
+                paperShown = properties.findChild<QComboBox*>("pageSizeCombo")->currentText();
+                landscapeShown = properties.findChild<QRadioButton*>("landscape")->isChecked();
+            });
+        };
+        Print(*window.form);
+        QCOMPARE(answerer.boxes.size(), 0);
+        if (lookAtProperties) {
+            QCOMPARE(paperShown, paper);
+            QCOMPARE(landscapeShown, landscape);
+            QVERIFY2(pagesPerSheetShown.startsWith(QString::number(pagesPerSheet) + " "),
+                     qPrintable(pagesPerSheetShown));
+        }
+        const QList<PrintJob> jobs = NewJobs();
+        QCOMPARE(jobs.size(), 1);
+        Chosen chosen;
+        chosen.printer = "Trikolan_PDF";
+        chosen.media = paper;
+        chosen.landscape = landscape;
+        chosen.ownOptions = {{"number-up", QString::number(pagesPerSheet)},
+                             {"page-ranges", ""},
+                             {"page-set", ""},
+                             {"landscape", ""},
+                             {"orientation-requested", ""}};
+        QCOMPARE(Differences(jobs[0], chosen), QString());
+        QCOMPARE(PrintedWords(ReadPdfPages(jobs[0].document)), Words(window.Lines()));
+    }
+
     // What the program reaches of Qt's print dialog and engine by Qt's own names: each check
     // fails when Qt renames or renumbers one of them.
     void qtPrintPartsAreWhereTheProgramLooksForThem() {
@@ -248,6 +330,10 @@ private slots:
         dialog.accept();
         QVERIFY2(qtparts::DialogCupsOptions(printer).contains("page-set"),
                  "Qt's print engine keeps the dialog's CUPS options under another key than 0xfe00");
+        QVERIFY2(qtparts::ShownPage(dialog).isValid(),
+                 "Qt's printer properties have no 'pageSizeCombo' of paper sizes or no radio 'landscape'");
+        QVERIFY2(dialog.findChild<QComboBox*>("pagesPerSheetCombo"),
+                 "Qt's printer properties have no 'pagesPerSheetCombo'");
     }
 
     void cancelledDialogCreatesNoJob() {
@@ -412,6 +498,66 @@ private slots:
                 QVERIFY2(std::abs(place - std::round(place)) <= 0.3 / 4.0, qPrintable(line.text));
             }
         }
+    }
+
+    // A printer that cannot print on 30 mm (85.04 pt) of the A5 sheet along one side: the job
+    // is on the A5 paper that the dialog shows, laid out within what the printer can print.
+    void paperWithWideMarginsIsThePaperShown_data() {
+        QTest::addColumn<QString>("queue");
+        QTest::addColumn<bool>("chooseA5");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<double>("leftMm");  // of the printable area, on the sheet as printed
+        QTest::addColumn<double>("rightMm"); // how far in its right edge lies
+        QTest::newRow("right margin, A5 chosen") << "Trikolan_WideRight" << true << false << 6.35 << 30.0;
+        QTest::newRow("right margin, A5 chosen, landscape")
+            << "Trikolan_WideRight" << true << true << 12.7 << 12.7;
+        QTest::newRow("left margin, the printer's own A5")
+            << "Trikolan_WideLeft" << false << false << 30.0 << 6.35;
+        QTest::newRow("left margin, A5 chosen, landscape")
+            << "Trikolan_WideLeft" << true << true << 12.7 << 12.7;
+    }
+
+    void paperWithWideMarginsIsThePaperShown() {
+        QFETCH(QString, queue);
+        QFETCH(bool, chooseA5);
+        QFETCH(bool, landscape);
+        QFETCH(double, leftMm);
+        QFETCH(double, rightMm);
+        Window window;
+        window.form->Button1->click();
+        ModalAnswerer answerer;
+        QString paperShown;
+        answerer.whilePrintDialogOpen = [&](QPrintDialog& dialog) {
+            ChoosePrinter(dialog, queue);
+            if (chooseA5)
+                ChoosePage(dialog, "A5", landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+            InProperties(dialog, [&](QDialog& properties) {
+                paperShown = properties.findChild<QComboBox*>("pageSizeCombo")->currentText();
+            });
+        };
+        Print(*window.form);
+        QCOMPARE(paperShown, "A5");
+        QCOMPARE(answerer.boxes.size(), 0);
+        const QList<PrintJob> jobs = NewJobs();
+        QCOMPARE(jobs.size(), 1);
+        Chosen chosen;
+        chosen.printer = queue;
+        chosen.media = "A5";
+        chosen.landscape = landscape;
+        QCOMPARE(Differences(jobs[0], chosen), QString());
+        QSizeF a5(148.0, 210.0);
+        if (landscape)
+            a5.transpose();
+        const QSizeF sheet = PageSizeMm(jobs[0].document);
+        QVERIFY2(Near(sheet.width(), a5.width()) && Near(sheet.height(), a5.height()),
+                 qPrintable(QString("%1 x %2").arg(sheet.width()).arg(sheet.height())));
+        const QList<PdfPage> pages = ReadPdfPages(jobs[0].document);
+        QCOMPARE(PrintedWords(pages), Words(window.Lines()));
+        QVERIFY2(Near(pages[0].front().leftMm - leftMm, 15.0),
+                 qPrintable(QString::number(pages[0].front().leftMm)));
+        for (const PdfPage& page : pages)
+            for (const PdfLine& line : page)
+                QVERIFY2(line.rightMm <= sheet.width() - rightMm + 0.3, qPrintable(line.text));
     }
 
     // Printing is always of the whole page: a page choice, even one forced past the dialog,

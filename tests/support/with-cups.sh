@@ -167,6 +167,18 @@ if $printers; then
     cupsreject Trikolan_Reject
     lpadmin -d Trikolan_Test
 fi
+# The Generic PDF printer with A5 paper that it cannot print on 30 mm in from one side:
+#   Trikolan_WideRight   from the right edge
+#   Trikolan_WideLeft    from the left edge, and A5 unless told otherwise
+if $printers; then
+    a5_printable() {
+        sed "s|^\*ImageableArea A5/A5: .*|*ImageableArea A5/A5: \"$1\"|" "$generic_pdf"
+    }
+    a5_printable "18 36 334.96 559" >"$root/wide-right.ppd"
+    a5_printable "85.04 36 402 559" >"$root/wide-left.ppd"
+    lpadmin -p Trikolan_WideRight -E -v file:///dev/null -P "$root/wide-right.ppd" 2>/dev/null
+    lpadmin -p Trikolan_WideLeft -E -v file:///dev/null -P "$root/wide-left.ppd" -o PageSize=A5 2>/dev/null
+fi
 export TRIKOLAN_CUPS_SPOOL="$root/spool"
 export TRIKOLAN_CUPS_SERVER_URI="ipp://127.0.0.1:$port/"
 export TRIKOLAN_CUPSD_PID="$cupsd_pid"

@@ -1,13 +1,16 @@
-// The entry of the printing library, which the window loads when it first prints.
-#include <QtGlobal>
+#include "printing/library/Library.h"
 
 #include <type_traits>
 
 #include "printing/library/Printer.h"
 
-extern "C" Q_DECL_EXPORT trikolan::printing::PrintDialog*
-trikolan_make_print_dialog(QWidget* parent, trikolan::printing::SendAbandon& sends) {
-    return new trikolan::printing::CupsPrintDialog(parent, sends);
+namespace trikolan::printing {
+
+PrintDialog* Library::MakePrintDialog(QWidget* parent, SendAbandon& sends) {
+    return new CupsPrintDialog(parent, sends);
 }
 
-static_assert(std::is_same_v<decltype(&trikolan_make_print_dialog), trikolan::printing::MakePrintDialog>);
+static_assert(
+    std::is_same_v<decltype(&Library::MakePrintDialog), PrintDialog* (Library::*)(QWidget*, SendAbandon&)>);
+
+} // namespace trikolan::printing

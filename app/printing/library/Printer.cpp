@@ -56,6 +56,51 @@ QByteArray Sides(const QPrinter& printer) {
     return "two-sided-long-edge";
 }
 
+// What becomes of an option that the user saved for a printer. One that chooses pages goes
+// nowhere: the page always prints whole. One that the dialog shows is where the dialog
+// opens, and goes with the job as the dialog has it when confirmed. The rest go as saved.
+enum class SavedKind { ChoosesPages, ShownInDialog, Passed };
+
+SavedKind KindOf(const QByteArray& option) {
+    static const QByteArrayList choosesPages{"page-ranges", "page-set"};
+    static const QByteArrayList shown{"copies",
+                                      "Collate",
+                                      "multiple-document-handling",
+                                      "media",
+                                      "PageSize",
+                                      "PageRegion",
+                                      "sides",
+                                      "Duplex",
+                                      "landscape",
+                                      "orientation-requested",
+                                      "number-up",
+                                      "number-up-layout"};
+    if (choosesPages.contains(option))
+        return SavedKind::ChoosesPages;
+    return shown.contains(option) ? SavedKind::ShownInDialog : SavedKind::Passed;
+}
+
+JobOptions SavedOfKind(const JobOptions& saved, SavedKind kind) {
+    JobOptions options;
+    for (const auto& option : saved)
+        if (KindOf(option.first) == kind)
+            options.append(option);
+    return options;
+}
+
+// CUPS takes "landscape" with any value, and orientation-requested 4 (landscape) or
+// 5 (turned the other way); the program's landscape layout serves both.
+std::optional<QPageLayout::Orientation> SavedOrientation(const JobOptions& shown) {
+    std::optional<QPageLayout::Orientation> orientation;
+    for (const auto& [option, value] : shown) {
+        if (option == "landscape")
+            orientation = QPageLayout::Landscape;
+        else if (option == "orientation-requested")
+            orientation = value == "4" || value == "5" ? QPageLayout::Landscape : QPageLayout::Portrait;
+    }
+    return orientation;
+}
+
 // What the dialog chose, and only that: the page is always printed whole, so no page
 // range or page set goes with it. The orientation goes with the shape of the pages.
 JobOptions ChosenOptions(QPrinter& printer) {
@@ -66,19 +111,51 @@ JobOptions ChosenOptions(QPrinter& printer) {
     if (copies > 1)
         options.append(qMakePair("Collate", printer.collateCopies() ? "True" : "False"));
     const QStringList chosen = qtparts::DialogCupsOptions(printer);
-    for (qsizetype i = 0; i + 1 < chosen.size(); i += 2) {
-        if (chosen[i] != QLatin1String("page-ranges") && chosen[i] != QLatin1String("page-set"))
+    for (qsizetype i = 0; i + 1 < chosen.size(); i += 2)
+        if (KindOf(chosen[i].toUtf8()) != SavedKind::ChoosesPages)
             options.append(qMakePair(chosen[i].toUtf8(), chosen[i + 1].toUtf8()));
-    }
     return options;
 }
 
-// A preset's saved number of copies is where the dialog starts; Qt takes its other
-// settings that the dialog shows from the printer's description.
-void StartFromPreset(const JobOptions& saved, QPrinter& printer) {
-    for (const auto& [option, value] : saved)
+// Where the dialog opens on a preset: its number of copies, their order and orientation.
+// Qt's dialog takes the paper and the sides from the printer's description, in which the
+// print system marks the preset's own.
+void StartFromPreset(const JobOptions& shown, QPrinter& printer) {
+    for (const auto& [option, value] : shown) {
         if (option == "copies" && value.toInt() > 0)
             printer.setCopyCount(value.toInt());
+        else if (option == "Collate")
+            printer.setCollateCopies(value.compare("false", Qt::CaseInsensitive) != 0);
+    }
+    if (const auto orientation = SavedOrientation(shown))
+        printer.setPageOrientation(*orientation);
+}
+
+// The pages per sheet that a preset saved, where the dialog's page set-up opens.
+int SavedPagesPerSheet(const JobOptions& shown) {
+    int pages = 1;
+    for (const auto& [option, value] : shown)
+        if (option == "number-up" && value.toInt() > 0)
+            pages = value.toInt();
+    return pages;
+}
+
+const QString PaperRefused =
+    QStringLiteral("Der Drucker nimmt das gewählte Papier „%1“ nicht an. Es wurde nichts gedruckt");
+
+// Qt's page set-up hands the printer a layout whose margins, rounded on the way, can fall a
+// hair short of the printer's own (85.04 pt against 420 - 334.96 pt): the printer refuses
+// the layout and keeps its previous paper without a word. A paper alone it takes, with its
+// own margins.
+void TakeShownPage(const QPageLayout& shown, QPrinter& printer) {
+    if (!shown.isValid())
+        return;
+    if (!printer.pageLayout().pageSize().isEquivalentTo(shown.pageSize()))
+        printer.setPageSize(shown.pageSize());
+    printer.setPageOrientation(shown.orientation());
+    const QPageLayout taken = printer.pageLayout();
+    if (!taken.pageSize().isEquivalentTo(shown.pageSize()) || taken.orientation() != shown.orientation())
+        throw PrintError(PaperRefused.arg(shown.pageSize().name()));
 }
 
 // Qt's dialog, which offers no choice of pages, and which checks with the print system
@@ -174,7 +251,7 @@ QPrinter& CupsPrinter::Current() {
 void CupsPrinter::Choose(PrintSpooler& spooler, const QString& name) {
     Remember(spooler, name);
     if (name.contains('/'))
-        StartFromPreset(m_saved.options, *m_printer);
+        StartFromPreset(SavedOfKind(m_saved.options, SavedKind::ShownInDialog), *m_printer);
 }
 
 void CupsPrinter::Remember(PrintSpooler& spooler, const QString& name) {
@@ -189,7 +266,12 @@ void CupsPrinter::PrintLines(const QStringList& lines, const QFont& areaFont) {
         Remember(spooler, name);
     // As lp has it: the options saved for the destination under the ones chosen.
     const auto document = [&] { return PdfDocument(printer, lines, areaFont); };
-    spooler.Submit(name, document, m_saved.options + ChosenOptions(printer), m_sends);
+    spooler.Submit(name, document, SavedOfKind(m_saved.options, SavedKind::Passed) + ChosenOptions(printer),
+                   m_sends);
+}
+
+int CupsPrinter::PagesPerSheet() const {
+    return SavedPagesPerSheet(SavedOfKind(m_saved.options, SavedKind::ShownInDialog));
 }
 
 CupsPrintDialog::CupsPrintDialog(QWidget* parent, SendAbandon& sends)
@@ -201,9 +283,16 @@ bool CupsPrintDialog::Execute() {
     CheckedPrintDialog dialog(m_printer, &printer, m_parent);
     // The printer, its settings and the copies; no file, no choice of pages.
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
+    const qtparts::PagesPerSheetStart pagesPerSheet(dialog, [this] { return m_printer.PagesPerSheet(); });
     const bool confirmed = dialog.exec() == QDialog::Accepted;
     dialog.ThrowRefusal();
-    return confirmed;
+    if (!confirmed)
+        return false;
+    TakeShownPage(qtparts::ShownPage(dialog), printer);
+    // What the user was not shown stays as saved.
+    if (!pagesPerSheet.Shown())
+        qtparts::SetDialogCupsOption(printer, "number-up", QString::number(m_printer.PagesPerSheet()));
+    return true;
 }
 
 } // namespace trikolan::printing

@@ -33,6 +33,9 @@ public:
 
     void PrintLines(const QStringList& lines, const QFont& areaFont) override;
 
+    // The pages per sheet where the dialog opens for the printer.
+    int PagesPerSheet() const;
+
 private:
     void Remember(PrintSpooler& spooler, const QString& name);
 

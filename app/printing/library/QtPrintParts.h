@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QObject>
+#include <QPageLayout>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -25,5 +28,30 @@ bool InterceptPrinterChoice(QPrintDialog& dialog, const PrinterChoice& choice);
 // The printer's own settings made in the dialog, as the dialog hands them to the print
 // engine: name, value, name, value.
 QStringList DialogCupsOptions(QPrinter& printer);
+
+// Opens the dialog's page set-up on the number of pages per sheet that `pages` gives when it
+// is first shown. Qt makes a page set-up for each printer chosen, when the user first asks
+// for its properties or else on confirmation.
+class PagesPerSheetStart final : public QObject {
+public:
+    PagesPerSheetStart(QPrintDialog& dialog, std::function<int()> pages);
+
+    // Whether the user was shown the page set-up that the dialog has now.
+    bool Shown() const { return !m_shown.isNull(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<int()> m_pages;
+    QPointer<QObject> m_shown;
+};
+
+// Puts one of the printer's own settings among those the dialog made.
+void SetDialogCupsOption(QPrinter& printer, const QString& option, const QString& value);
+
+// The paper and orientation that the dialog's page set-up shows, with no margins; not
+// valid when the dialog has no page set-up or shows a paper of the user's own size.
+QPageLayout ShownPage(QPrintDialog& dialog);
 
 } // namespace trikolan::printing::qtparts

@@ -9,6 +9,7 @@
 #include "Patience.h"
 #include "Unit1.h"
 #include "XServer.h"
+#include "printing/loader/LoadedPrintDialog.h"
 #include "program/Application.h"
 #include "widgets/RichEdit.h"
 
@@ -57,7 +58,7 @@ EditField& GuiTest::field(const QString& name) {
 }
 
 void GuiTest::initTestCase() {
-    QCoreApplication::addLibraryPath(TRIKOLAN_PRINTING_BUILD_FOLDER);
+    trikolan::printing::LookForLibraryIn(TRIKOLAN_PRINTING_BUILD_FOLDER);
     trikolan::program::SetUpApplication(*qApp);
     qApp->setQuitOnLastWindowClosed(false);
 }
