@@ -40,8 +40,51 @@ for package in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo=sudo
+# Who installs: root itself, or root through sudo. The way out is said before apt is tried.
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null || ! sudo -v; then
+        cat >&2 <<MESSAGE
+deps.sh: these Debian packages are missing, and installing them needs root or sudo, which
+this user does not have here:
+    ${missing[*]}
+Have root install them, with
+    apt-get install --no-install-recommends ${missing[*]}
+or run this script as root once (su -c 'bash scripts/deps.sh ${1}'), then again as yourself.
+MESSAGE
+        exit 1
+    fi
+    # sudo resets the environment: apt keeps the proxy it was given and debconf stays quiet.
+    as_root=(sudo env DEBIAN_FRONTEND="${DEBIAN_FRONTEND:-noninteractive}")
+    for name in http_proxy https_proxy ftp_proxy no_proxy HTTP_PROXY HTTPS_PROXY FTP_PROXY NO_PROXY; do
+        [ -z "${!name:-}" ] || as_root+=("$name=${!name}")
+    done
+fi
+export DEBIAN_FRONTEND=${DEBIAN_FRONTEND:-noninteractive}
+
+# Another program's apt (a background update, say) may hold the package manager's locks for a
+# while: wait for them, within a bound, rather than fail at once.
+lock_wait=600
+held() { # held LOCK_FILE: whether a process holds a lock on it, from the kernel's table
+    local inode
+    inode=$(stat -c %i "$1" 2>/dev/null) || return 1
+    awk -v inode="$inode" '{ for (i = 1; i <= NF; ++i) if ($i ~ ":" inode "$") found = 1 } END { exit !found }' /proc/locks
+}
+said_if_held() {
+    ! held "$1" || echo "Another program's apt holds $1: waiting up to $lock_wait s for it"
+}
+wait_for_lists_lock() { # apt-get update does not wait for it by itself
+    local lock=/var/lib/apt/lists/lock waited=0
+    said_if_held "$lock"
+    while held "$lock"; do
+        [ "$waited" -lt "$lock_wait" ] || { echo "deps.sh: $lock still held after $lock_wait s" >&2; exit 1; }
+        sleep 1
+        waited=$((waited + 1))
+    done
+}
+
 echo "Installing: ${missing[*]}"
-$sudo apt-get update
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+wait_for_lists_lock
+"${as_root[@]}" apt-get update
+said_if_held /var/lib/dpkg/lock-frontend
+"${as_root[@]}" apt-get -o DPkg::Lock::Timeout="$lock_wait" install -y --no-install-recommends "${missing[@]}"

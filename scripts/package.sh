@@ -9,9 +9,14 @@ build=$(realpath -m "${1:-$source_dir/build/package}")
 cd "$source_dir"
 # One commit gives one package, wherever and whenever it is built: the archive members and
 # the images' times in Qt's resource data take this date.
+# A clone that git refuses (another user's, say) stops here with git's message, rather than
+# giving a package of another date.
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) ||
+    if [ -e .git ] && command -v git >/dev/null; then
+        SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+    else
         SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l packaging/changelog -S Timestamp)
+    fi
 fi
 export SOURCE_DATE_EPOCH
 # Qt's resource compiler does not count the date among its inputs: a build made under

@@ -6,19 +6,22 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 fuzz_seconds=${TRIKOLAN_FUZZ_SECONDS:-30}
+# The presets run four tests at a time; on fewer cores (those this run may use), one a core.
+test_jobs=$(nproc)
+[ "$test_jobs" -le 4 ] || test_jobs=4
 
 scripts/deps.sh test
 
 # A stage stops at its first failing step. Stages run as conditions, where `set -e` is
 # off, so each step is chained explicitly.
 sanitizer_stage() {
-    cmake --preset sanitize && cmake --build --preset sanitize && ctest --preset sanitize
+    cmake --preset sanitize && cmake --build --preset sanitize && ctest --preset sanitize -j "$test_jobs"
 }
 
 fuzz_stage() {
     cmake --preset fuzz && cmake --build --preset fuzz || return 1
     local target findings
-    for target in measure_text calculation input_rules page_layout; do
+    for target in $(cat fuzz/targets); do
         findings=build/fuzz/findings/$target
         mkdir -p "$findings" "build/fuzz/corpus/$target" || return 1
         build/fuzz/fuzz/fuzz_$target -max_total_time="$fuzz_seconds" -print_final_stats=1 \
@@ -27,7 +30,7 @@ fuzz_stage() {
 }
 
 normal_stage() {
-    cmake --preset default && cmake --build --preset default && ctest --preset default
+    cmake --preset default && cmake --build --preset default && ctest --preset default -j "$test_jobs"
 }
 
 failed=()

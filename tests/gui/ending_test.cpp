@@ -134,7 +134,7 @@ private slots:
         environment.insert("CUPS_SERVER", scheduler.Address());
         program.setProcessEnvironment(environment);
         program.start(qEnvironmentVariable("TRIKOLAN_PROGRAM"), {});
-        QVERIFY(program.waitForStarted());
+        QVERIFY(program.waitForStarted(Patience()));
         quint64 window = 0;
         TRY_VERIFY((window = xserver::ProgramWindow(program.processId())) != 0);
         TRY_COMPARE(xserver::FocusedWindow(), window);

@@ -280,7 +280,7 @@ private slots:
 
         QProcess source;
         source.start(qEnvironmentVariable("TRIKOLAN_DRAG_SOURCE"), {"99999"});
-        QVERIFY(source.waitForStarted());
+        QVERIFY(source.waitForStarted(Patience()));
         QList<quint64> shown;
         TRY_VERIFY(!(shown = xserver::ShownWindows(source.processId())).isEmpty());
         QVERIFY(xserver::Xdotool(

@@ -9,10 +9,12 @@
 
 #include <condition_variable>
 #include <csignal>
+#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -21,8 +23,11 @@
 #include "PdfPages.h"
 #include "PrintDialogParts.h"
 #include "PrintSystem.h"
+#include "SchedulerRelay.h"
 #include "Window.h"
 #include "widgets/RichEdit.h"
+
+#include <sys/socket.h>
 
 namespace {
 
@@ -30,18 +35,26 @@ namespace {
 // once right after it has connected to it.
 std::function<void()> s_afterDocument;
 std::function<void()> s_afterConnecting;
+// Run on each connection the printing library makes.
+std::function<void(http_t*)> s_onConnection;
 
 } // namespace
 
-// Takes the place of libcups' own for the printing library, which the test loads into its
+// Take the place of libcups' own for the printing library, which the test loads into its
 // process, so that the test can act at the moment the whole document has gone out.
-extern "C" Q_DECL_EXPORT http_status_t cupsWriteRequestData(http_t* http, const char* buffer, size_t length) {
-    using Write = http_status_t (*)(http_t*, const char*, size_t);
-    static const auto write = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "cupsWriteRequestData"));
-    const http_status_t status = write(http, buffer, length);
-    if (s_afterDocument)
-        std::exchange(s_afterDocument, nullptr)();
-    return status;
+extern "C" Q_DECL_EXPORT ssize_t httpWrite2(http_t* http, const char* buffer, size_t length) {
+    using Write = ssize_t (*)(http_t*, const char*, size_t);
+    static const auto write = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "httpWrite2"));
+    static bool inDocument = false;
+    inDocument = inDocument || (length >= 4 && std::memcmp(buffer, "%PDF", 4) == 0);
+    const ssize_t written = write(http, buffer, length);
+    // The request's last byte flushes what libcups kept back.
+    if (inDocument && httpGetRemaining(http) == 0) {
+        inDocument = false;
+        if (s_afterDocument)
+            std::exchange(s_afterDocument, nullptr)();
+    }
+    return written;
 }
 
 extern "C" Q_DECL_EXPORT http_t* httpConnect2(const char* host, int port, http_addrlist_t* addresses,
@@ -50,6 +63,8 @@ extern "C" Q_DECL_EXPORT http_t* httpConnect2(const char* host, int port, http_a
     using Connect = http_t* (*)(const char*, int, http_addrlist_t*, int, http_encryption_t, int, int, int*);
     static const auto connect = reinterpret_cast<Connect>(dlsym(RTLD_NEXT, "httpConnect2"));
     http_t* http = connect(host, port, addresses, family, encryption, blocking, milliseconds, cancel);
+    if (http && s_onConnection)
+        s_onConnection(http);
     if (s_afterConnecting)
         std::exchange(s_afterConnecting, nullptr)();
     return http;
@@ -194,6 +209,16 @@ private:
     bool m_wasSet;
 };
 
+// Points libcups in this process, and so the printing library, at another scheduler for as
+// long as it lives.
+class ScopedServer {
+public:
+    explicit ScopedServer(const QByteArray& server) { cupsSetServer(server.constData()); }
+    ~ScopedServer() { cupsSetServer(nullptr); }
+    ScopedServer(const ScopedServer&) = delete;
+    ScopedServer& operator=(const ScopedServer&) = delete;
+};
+
 // The largest request the test scheduler takes, as with-cups.sh was told it ("64k").
 qsizetype MaxRequestSize() {
     const QString size = qEnvironmentVariable("TRIKOLAN_CUPS_MAX_REQUEST_SIZE");
@@ -241,10 +266,11 @@ private slots:
         Print(*window.form);
         QCOMPARE(answerer.dialogsAnswered, 1);
         QCOMPARE(answerer.boxes.size(), 1);
-        // The scheduler's reason in German, whatever the locale.
-        QVERIFY(IsErrorBox(answerer.boxes[0], "Ausgewählter Drucker ist ungültig: "));
-        QCOMPARE(answerer.boxes[0].text,
-                 "Ausgewählter Drucker ist ungültig: Ziel „Trikolan_Reject“ akzeptiert keine Druckaufträge.");
+        // A refusal of the job, not of the printer, with the scheduler's reason in German,
+        // whatever the locale.
+        QVERIFY(IsErrorBox(answerer.boxes[0], "Das Drucksystem hat den Auftrag abgelehnt: "));
+        QCOMPARE(answerer.boxes[0].text, "Das Drucksystem hat den Auftrag abgelehnt: Ziel „Trikolan_Reject“ "
+                                         "akzeptiert keine Druckaufträge.");
         QCOMPARE(NewJobs().size(), 0);
     }
 
@@ -346,14 +372,45 @@ private slots:
     }
 
     // A scheduler short of room refuses the document of a job it has created: the box says
-    // so with its reason, and the job does not stay on the queue.
+    // so with its reason, and the job does not stay on the queue. A scheduler slower than
+    // libcups' wait for the go-ahead refuses while the document is still going out, and
+    // closes the connection under it.
+    void documentTheSchedulerRefusesIsReportedAndItsJobCancelled_data() {
+        QTest::addColumn<bool>("slowScheduler");
+        QTest::addColumn<int>("timesTheLimit"); // the text's size
+        QTest::newRow("answering at once") << false << 2;
+        // Larger than what the sockets take ahead.
+        QTest::newRow("answering after more than a second") << true << 4;
+    }
+
     void documentTheSchedulerRefusesIsReportedAndItsJobCancelled() {
+        QFETCH(bool, slowScheduler);
+        QFETCH(int, timesTheLimit);
         const qsizetype limit = MaxRequestSize();
         QVERIFY2(limit > 0, "the test scheduler takes documents of any size");
+        // The slow scheduler reads little of the document, and the program's socket takes
+        // little of it ahead, so that the program is still sending when the answer comes.
+        std::optional<SchedulerRelay> relay;
+        if (slowScheduler)
+            relay.emplace(SchedulerRelay::Rules{.answerHeldTo = IPP_OP_SEND_DOCUMENT,
+                                                .answerHeldFor = std::chrono::milliseconds(1500),
+                                                .requestCutIn = IPP_OP_SEND_DOCUMENT,
+                                                .requestCutAfter = qint64{64} * 1024,
+                                                .stall = true});
+        const ScopedServer server(relay ? relay->Address() : qgetenv("CUPS_SERVER"));
+        s_onConnection = [&](http_t* http) {
+            const int small = 16384;
+            if (relay)
+                ::setsockopt(httpGetFd(http), SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+        };
+        const auto forget = qScopeGuard([] { s_onConnection = nullptr; });
         Window window;
-        window.form->RichEdit1->setPlainText(TextOfMoreThan(2 * limit));
+        window.form->RichEdit1->setPlainText(TextOfMoreThan(timesTheLimit * limit));
         ModalAnswerer answerer;
         Print(*window.form);
+        if (relay)
+            QVERIFY2(relay->AnsweredAnUnfinishedRequest(),
+                     "the document had gone out before the answer came");
         QCOMPARE(answerer.boxes.size(), 1);
         QVERIFY(IsErrorBox(answerer.boxes[0], "Das Drucksystem hat den Auftrag abgelehnt: "));
         const QList<PrintJob> jobs = NewJobs();

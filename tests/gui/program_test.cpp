@@ -112,7 +112,7 @@ private slots:
     void programNamesItselfAndTakesTheFocus() {
         QProcess program;
         program.start(qEnvironmentVariable("TRIKOLAN_PROGRAM"), {});
-        QVERIFY(program.waitForStarted());
+        QVERIFY(program.waitForStarted(Patience()));
         quint64 window = 0;
         TRY_VERIFY((window = xserver::ProgramWindow(program.processId())) != 0);
         QCOMPARE(xserver::Property(window, "WM_NAME"), "\"Trikolan 1.0\"");
@@ -136,7 +136,7 @@ private slots:
         QProcess program;
         program.setProcessEnvironment(environment);
         program.start(qEnvironmentVariable("TRIKOLAN_PROGRAM"), {});
-        QVERIFY(program.waitForStarted());
+        QVERIFY(program.waitForStarted(Patience()));
         quint64 window = 0;
         TRY_VERIFY((window = xserver::ProgramWindow(program.processId())) != 0);
         const QStringList atStart = MappedLibraries(program.processId());
@@ -182,7 +182,7 @@ private slots:
         QProcess program;
         program.setProcessEnvironment(environment);
         program.start(qEnvironmentVariable("TRIKOLAN_PROGRAM"), {});
-        QVERIFY(program.waitForStarted());
+        QVERIFY(program.waitForStarted(Patience()));
         quint64 window = 0;
         TRY_VERIFY((window = xserver::ProgramWindow(program.processId())) != 0);
         // Where there is a session bus, the program uses it as ever.

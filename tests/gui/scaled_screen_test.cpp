@@ -24,8 +24,8 @@ private slots:
         const QRect available = form.screen()->availableGeometry();
         // Under a window manager the frame arrives after the first showing; a frame corner
         // in device pixels may round either way at this scale.
-        QTRY_VERIFY2_WITH_TIMEOUT(available.contains(form.frameGeometry()),
-                                  qPrintable(QDebug::toString(form.frameGeometry())), Patience());
+        TRY_VERIFY2(available.contains(form.frameGeometry()),
+                    qPrintable(QDebug::toString(form.frameGeometry())));
         TRY_VERIFY(qAbs(form.frameGeometry().bottom() - available.bottom()) <= 1);
         QVERIFY(qAbs(form.frameGeometry().left() - 255) <= 1);
         QCOMPARE(form.size(), QSize(651, 442));

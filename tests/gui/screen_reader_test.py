@@ -15,7 +15,14 @@ from gi.repository import Gio, GLib
 
 from collections import namedtuple
 
-PATIENCE = 30 * int(os.environ.get("TRIKOLAN_SLOWDOWN", "1"))
+
+def patience():
+    """The tests' one bound on a wait, in seconds: it catches a hang, it never judges speed."""
+    slowdown = os.environ.get("TRIKOLAN_SLOWDOWN", "")
+    return 20 * (max(1, int(slowdown)) if slowdown.isdigit() else 1)
+
+
+PATIENCE = patience()
 CAPTIONS = ["Maschen / 10cm", "Reihen / 10cm", "Umfang am Spann", "Höhe Schaft", "Fußlänge komplett"]
 GROUPS = ["Wolle", "Fußmaße"]
 
@@ -25,7 +32,7 @@ def announce_screen_reader():
     bus = Gio.bus_get_sync(Gio.BusType.SESSION)
     bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
                   GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled", GLib.Variant("b", True))),
-                  None, Gio.DBusCallFlags.NONE, -1, None)
+                  None, Gio.DBusCallFlags.NONE, PATIENCE * 1000, None)
 
 
 def application(name):
@@ -35,7 +42,7 @@ def application(name):
             if app is not None and app.name == name and app.childCount > 0:
                 return app
         time.sleep(0.1)
-    sys.exit(f"no application {name!r} on the accessibility bus")
+    sys.exit(f"waited {PATIENCE} s in vain for the application {name!r} on the accessibility bus")
 
 
 def descendants(accessible):
@@ -77,7 +84,7 @@ def wait_until(condition, what):
         if result:
             return result
         time.sleep(0.01)
-    sys.exit(f"waited in vain for {what}")
+    sys.exit(f"waited {PATIENCE} s in vain for {what}")
 
 
 def press(key):

@@ -97,8 +97,8 @@ private slots:
         TRY_VERIFY(Framed(form));
         const QRect screen = InPixels(form.screen()->geometry(), form.devicePixelRatioF());
         QRect frame;
-        QTRY_VERIFY2_WITH_TIMEOUT(screen.contains((frame = FrameOnTheXServer(form)).topLeft()),
-                                  qPrintable(QDebug::toString(frame)), Patience());
+        TRY_VERIFY2(screen.contains((frame = FrameOnTheXServer(form)).topLeft()),
+                    qPrintable(QDebug::toString(frame)));
         QCOMPARE(form.size(), QSize(651, 442));
     }
 
@@ -113,8 +113,8 @@ private slots:
         answerer.whileBoxOpen = [&](QMessageBox& box) {
             // The window manager may frame the box after it has settled.
             QString misplaced;
-            QTRY_VERIFY2_WITH_TIMEOUT(Framed(box) && (misplaced = Misplaced(place = Measure(box))).isEmpty(),
-                                      qPrintable(misplaced), Patience());
+            TRY_VERIFY2(Framed(box) && (misplaced = Misplaced(place = Measure(box))).isEmpty(),
+                        qPrintable(misplaced));
         };
         form.Button1->click();
         QCOMPARE(answerer.boxes.size(), 1);

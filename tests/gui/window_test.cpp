@@ -343,7 +343,7 @@ private slots:
         Window().form->close();
         QProcess program;
         program.start(qEnvironmentVariable("TRIKOLAN_PROGRAM"), {});
-        QVERIFY(program.waitForStarted());
+        QVERIFY(program.waitForStarted(Patience()));
         quint64 window = 0;
         TRY_VERIFY((window = xserver::ProgramWindow(program.processId())) != 0);
         const QString windowId = QString::number(window);

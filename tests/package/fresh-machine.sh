@@ -42,8 +42,9 @@ find "$cache/archives" -name '*.deb' -exec cp -t "$machine/var/cache/apt/archive
 cp "$deb" "$machine/tmp/"
 
 echo "installing $(basename "$deb") with apt, without recommended packages"
-chroot "$machine" apt-get update -q >"$cache/apt.log" 2>&1 || { cat "$cache/apt.log"; exit 1; }
-chroot "$machine" env DEBIAN_FRONTEND=noninteractive \
+# The fresh machine knows no other language, and apt's summary below is parsed.
+chroot "$machine" env LC_ALL=C apt-get update -q >"$cache/apt.log" 2>&1 || { cat "$cache/apt.log"; exit 1; }
+chroot "$machine" env LC_ALL=C DEBIAN_FRONTEND=noninteractive \
     apt-get install -y -q --no-install-recommends "/tmp/$(basename "$deb")" >>"$cache/apt.log" 2>&1 ||
     { cat "$cache/apt.log"; exit 1; }
 grep -E '^(Need to get|[0-9]+ upgraded)' "$cache/apt.log" || true

@@ -5,6 +5,8 @@
 #   run.sh BUILD_DIR
 # Exits 77 (skipped) after the policy checks when the fresh machine cannot be made here.
 set -euo pipefail
+# The tools' answers are parsed below: in English, whatever the user's language.
+export LC_ALL=C.UTF-8
 build=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 scratch=$(mktemp -d)
@@ -13,14 +15,14 @@ trap 'rm -rf "$scratch"' EXIT
 deb=$("$here/../../scripts/package.sh" "$build/package")
 echo "built $deb"
 
-# The same commit built again from a copy at another path, its files given other times,
-# in the same place inside the copy, gives the same package to the bit.
+# The same commit built again from a copy at another path with a space in it, its files
+# given other times, into a build folder outside the copy, gives the same package to the bit.
 source_dir=$(realpath "$here/../..")
-copy="$scratch/elsewhere/trikolan"
+copy="$scratch/another place/trikolan"
 mkdir -p "$copy"
 tar -C "$source_dir" --exclude=./build -cf - . | tar -C "$copy" -xf -
 find "$copy" -exec touch -d '@1000000000' {} +
-second=$("$copy/scripts/package.sh" "$copy/$(realpath --relative-to="$source_dir" "$build/package")")
+second=$("$copy/scripts/package.sh" "$scratch/built elsewhere")
 if ! cmp -s "$deb" "$second"; then
     echo "two builds of one commit differ:"
     mkdir "$scratch/first-tree" "$scratch/second-tree"

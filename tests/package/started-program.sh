@@ -4,6 +4,8 @@
 #   started-program.sh ROOT
 set -euo pipefail
 machine=$1
+# Every wait catches only a hang: the one scale of all the tests' bounds stretches it.
+patience=$((30 * ${TRIKOLAN_SLOWDOWN:-1}))
 
 mkdir -p -m 700 "$machine/tmp/runtime"
 chroot "$machine" env -i DISPLAY="$DISPLAY" CUPS_SERVER="$CUPS_SERVER" HOME=/root PATH=/usr/bin:/bin \
@@ -12,10 +14,10 @@ program=$!
 trap 'kill "$program" 2>/dev/null || true' EXIT
 
 visible() { # visible TITLE_PATTERN: the first visible window so named, waited for
-    timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -1
+    timeout "$patience" xdotool search --sync --onlyvisible --name "$1" | head -1
 }
 gone() { # gone WINDOW: waits until the window is no longer shown
-    for _ in $(seq 300); do
+    for _ in $(seq $((patience * 10))); do
         xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
         sleep 0.1
     done

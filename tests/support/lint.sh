@@ -14,22 +14,26 @@ sources_in() {
     fi
 }
 
-# A check that found nothing to look at has checked nothing.
-require_sources() {
-    [ "$#" -gt 0 ] || { echo "lint.sh: no sources found to check in $PWD" >&2; exit 1; }
+# The list as an array; a failing listing (git refusing the tree, say) ends the check with its
+# message. A check that found nothing to look at has checked nothing.
+sources=()
+list_sources() {
+    local list
+    list=$(sources_in "$@")
+    [ -z "$list" ] || mapfile -t sources <<<"$list"
+    [ ${#sources[@]} -gt 0 ] || { echo "lint.sh: no sources found to check in $PWD" >&2; exit 1; }
 }
 
 case "${1:-}" in
 format)
-    mapfile -t sources < <(sources_in .)
-    require_sources "${sources[@]}"
+    list_sources .
     clang-format --dry-run -Werror "${sources[@]}"
     echo "clang-format: ${#sources[@]} files checked"
     ;;
 tidy)
+    list_sources calc app tools tests bench fuzz
     # The consumer builds only against an installed library, which the build tree does not name.
-    mapfile -t sources < <(sources_in calc app tools tests bench fuzz | grep '\.cpp$' | grep -v '^tests/consumer/')
-    require_sources "${sources[@]}"
+    mapfile -t sources < <(printf '%s\n' "${sources[@]}" | grep '\.cpp$' | grep -v '^tests/consumer/')
     # One unit a process, as many at once as there are cores; GCC-only warnings mean nothing to it.
     printf '%s\n' "${sources[@]}" |
         xargs -P "$(nproc)" -n 1 clang-tidy -p "$2" --quiet --extra-arg=-Wno-unknown-warning-option --warnings-as-errors='*' 2> >(grep -v "warnings generated" >&2)

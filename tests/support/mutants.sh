@@ -62,8 +62,8 @@ fault icon-pixels-straight 'reinterpret_cast<const uchar*>(rendition.pixels)' \
     's/rendition.size,\s*QImage::Format_ARGB32_Premultiplied/rendition.size, QImage::Format_ARGB32/' \
     scaled_screen_test{,_wm}
 # The socket a document goes out on is never named: an ending signal cannot cut the send.
-fault send-not-cut-on-signal 'Sending sending(sends, httpGetFd(http));' \
-    's/\n\s*const [\w:]*Sending sending\(sends, httpGetFd\(http\)\);//' ending_test{,_wm}
+fault send-not-cut-on-signal 'Sending sending(sends, socket);' \
+    's/\n\s*const [\w:]*Sending sending\(sends, socket\);//' ending_test{,_wm}
 # A caret the user placed in a field becomes a selection when the window is active again.
 fault caret-selected-on-return '&& !windowCameBack)' \
     's/&& !windowCameBack\)/\&\& (!windowCameBack || true))/' \

@@ -14,8 +14,19 @@
 # A maximum request size makes the scheduler refuse larger documents, as one whose spool is
 # short of room does (CUPS sizes like 64k).
 # The command sees CUPS_SERVER, TRIKOLAN_CUPS_SPOOL, TRIKOLAN_CUPS_SERVER_URI,
-# TRIKOLAN_CUPSD_PID and TRIKOLAN_CUPS_MAX_REQUEST_SIZE.
+# TRIKOLAN_CUPSD_PID and TRIKOLAN_CUPS_MAX_REQUEST_SIZE, and the print system's administration
+# tools in its PATH. Works for root and for any other user, in any locale.
 set -euo pipefail
+
+# Debian puts the scheduler and the administration tools in /usr/sbin, which an ordinary
+# user's PATH leaves out.
+case ":$PATH:" in
+*:/usr/sbin:*) ;;
+*) export PATH="$PATH:/usr/local/sbin:/usr/sbin:/sbin" ;;
+esac
+for tool in cupsd lpadmin cupsreject lpstat; do
+    command -v "$tool" >/dev/null || { echo "with-cups.sh: $tool not found; scripts/deps.sh test installs it" >&2; exit 1; }
+done
 
 printers=true
 max_request_size=0
@@ -46,7 +57,8 @@ stop_scheduler() {
 mkdir -p "$root"/{etc/ppd,etc/ssl,spool/tmp,cache,state,log,home}
 chmod 1777 "$root/spool/tmp"
 chmod 710 "$root/spool"
-chgrp lp "$root/spool" 2>/dev/null || true
+# A scheduler run by root hands the spool to the group lp; one of an ordinary user keeps it.
+[ "$(id -u)" -ne 0 ] || chgrp lp "$root/spool"
 
 cat >"$root/etc/cups-files.conf" <<CONF
 ServerRoot $root/etc
@@ -95,29 +107,33 @@ MaxRequestSize $max_request_size
 CONF
 }
 
-# Whether the scheduler itself listens on the port: the listening socket for it in the
-# kernel's table is one of the scheduler's open files.
-listens_on() {
-    local pid=$1 port hex inode
-    port=$2
-    hex=$(printf '%04X' "$port")
-    inode=$(awk -v local="0100007F:$hex" '$2 == local && $4 == "0A" { print $10 }' /proc/net/tcp)
-    [ -n "$inode" ] && ls -l "/proc/$pid/fd" 2>/dev/null | grep -q "socket:\[$inode\]"
+# The kernel's entry for a socket listening on the port, on the loopback address or on
+# every address: its inode.
+listener() {
+    local hex
+    hex=$(printf '%04X' "$1")
+    awk -v loopback="0100007F:$hex" -v any="00000000:$hex" \
+        '($2 == loopback || $2 == any) && $4 == "0A" { print $10; exit }' /proc/net/tcp
 }
 
 # Starts the scheduler on a random port; fails when it cannot have the port, for instance
 # because another program took it first.
 start_scheduler() {
+    local inode
     port=$((20000 + RANDOM % 40000))
     write_configuration "$port"
-    /usr/sbin/cupsd -f -c "$root/etc/cupsd.conf" -s "$root/etc/cups-files.conf" >"$root/log/cupsd.out" 2>&1 &
+    cupsd -f -c "$root/etc/cupsd.conf" -s "$root/etc/cups-files.conf" >"$root/log/cupsd.out" 2>&1 &
     cupsd_pid=$!
     for _ in $(seq $((100 * ${TRIKOLAN_SLOWDOWN:-1}))); do
         kill -0 "$cupsd_pid" 2>/dev/null || break
-        # It goes on running without its listener.
-        grep -qs "listen socket for address 127.0.0.1:$port " "$root/log/error_log" && break
-        if listens_on "$cupsd_pid" "$port"; then
-            CUPS_SERVER="127.0.0.1:$port" lpstat -r 2>/dev/null | grep -q "is running" && return 0
+        inode=$(listener "$port")
+        if [ -n "$inode" ]; then
+            # A listener that is not among the scheduler's open files is another program's,
+            # and the scheduler goes on running without one of its own.
+            ls -l "/proc/$cupsd_pid/fd" 2>/dev/null | grep -q "socket:\[$inode\]" || break
+            # Asked in English, since the answer is parsed; kept for the report when it never comes.
+            CUPS_SERVER="127.0.0.1:$port" LC_ALL=C lpstat -r >"$root/log/lpstat.out" 2>&1 || true
+            grep -qx "scheduler is running" "$root/log/lpstat.out" && return 0
         fi
         sleep 0.1
     done
@@ -153,31 +169,35 @@ borderless_ppd() {
         }' "$1"
 }
 
+# Runs an administration command, showing what it said when it fails: on success lpadmin only
+# warns that printer drivers are deprecated, and they are what real printers still use.
+administer() {
+    local output
+    output=$("$@" 2>&1) || { echo "with-cups.sh: $* failed:" >&2; echo "$output" >&2; exit 1; }
+}
+
 if $printers; then
     generic_pdf=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
     borderless_ppd "$generic_pdf" >"$root/borderless.ppd"
-    # lpadmin warns that printer drivers are deprecated; they are what real printers still use.
-    lpadmin -p Trikolan_Test -E -v file:///dev/null -m raw 2>/dev/null
-    lpadmin -p Trikolan_PDF -E -v file:///dev/null -P "$generic_pdf" 2>/dev/null
-    lpadmin -p Trikolan_Borderless -E -v file:///dev/null -P "$root/borderless.ppd" 2>/dev/null
-    lpadmin -p Trikolan_A5 -E -v file:///dev/null -P "$generic_pdf" -o PageSize=A5 2>/dev/null
-    lpadmin -p Trikolan_HP -E -v file:///dev/null \
-        -P /usr/share/ppd/cupsfilters/HP-Color_LaserJet_CM3530_MFP-PDF.ppd 2>/dev/null
-    lpadmin -p Trikolan_Reject -E -v file:///dev/null -m raw 2>/dev/null
-    cupsreject Trikolan_Reject
-    lpadmin -d Trikolan_Test
-fi
-# The Generic PDF printer with A5 paper that it cannot print on 30 mm in from one side:
-#   Trikolan_WideRight   from the right edge
-#   Trikolan_WideLeft    from the left edge, and A5 unless told otherwise
-if $printers; then
+    administer lpadmin -p Trikolan_Test -E -v file:///dev/null -m raw
+    administer lpadmin -p Trikolan_PDF -E -v file:///dev/null -P "$generic_pdf"
+    administer lpadmin -p Trikolan_Borderless -E -v file:///dev/null -P "$root/borderless.ppd"
+    administer lpadmin -p Trikolan_A5 -E -v file:///dev/null -P "$generic_pdf" -o PageSize=A5
+    administer lpadmin -p Trikolan_HP -E -v file:///dev/null \
+        -P /usr/share/ppd/cupsfilters/HP-Color_LaserJet_CM3530_MFP-PDF.ppd
+    administer lpadmin -p Trikolan_Reject -E -v file:///dev/null -m raw
+    administer cupsreject Trikolan_Reject
+    administer lpadmin -d Trikolan_Test
+    # The Generic PDF printer with A5 paper that it cannot print on 30 mm in from one side:
+    #   Trikolan_WideRight   from the right edge
+    #   Trikolan_WideLeft    from the left edge, and A5 unless told otherwise
     a5_printable() {
         sed "s|^\*ImageableArea A5/A5: .*|*ImageableArea A5/A5: \"$1\"|" "$generic_pdf"
     }
     a5_printable "18 36 334.96 559" >"$root/wide-right.ppd"
     a5_printable "85.04 36 402 559" >"$root/wide-left.ppd"
-    lpadmin -p Trikolan_WideRight -E -v file:///dev/null -P "$root/wide-right.ppd" 2>/dev/null
-    lpadmin -p Trikolan_WideLeft -E -v file:///dev/null -P "$root/wide-left.ppd" -o PageSize=A5 2>/dev/null
+    administer lpadmin -p Trikolan_WideRight -E -v file:///dev/null -P "$root/wide-right.ppd"
+    administer lpadmin -p Trikolan_WideLeft -E -v file:///dev/null -P "$root/wide-left.ppd" -o PageSize=A5
 fi
 export TRIKOLAN_CUPS_SPOOL="$root/spool"
 export TRIKOLAN_CUPS_SERVER_URI="ipp://127.0.0.1:$port/"

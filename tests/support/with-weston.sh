@@ -2,6 +2,8 @@
 # Runs a command as a Wayland client of a headless weston compositor of its own:
 #   with-weston.sh command...
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=patience.sh
+source "$(dirname "${BASH_SOURCE[0]}")/patience.sh"
 
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
@@ -16,11 +18,25 @@ export XDG_RUNTIME_DIR="$runtime"
 weston --backend=headless-backend.so --socket=wayland-trikolan --width=1280 --height=1024 --idle-time=0 \
     >"$runtime/weston.log" 2>&1 &
 weston_pid=$!
-for _ in $(seq $((100 * ${TRIKOLAN_SLOWDOWN:-1}))); do
-    [ -S "$runtime/wayland-trikolan" ] && break
-    sleep 0.1
-done
-[ -S "$runtime/wayland-trikolan" ] || { echo "weston did not start" >&2; cat "$runtime/weston.log" >&2; exit 1; }
+# Its socket is there once it takes clients; one that ends at start will never make it.
+socket_or_ended() {
+    [ -S "$runtime/wayland-trikolan" ] || ! kill -0 "$weston_pid" 2>/dev/null
+}
+# What became of a compositor that made no socket, with its log.
+weston_did_not_start() {
+    local status=0
+    if kill -0 "$weston_pid" 2>/dev/null; then
+        echo "weston did not start: it runs, but has made no socket" >&2
+    else
+        wait "$weston_pid" || status=$?
+        echo "weston did not start: it ended with status $status before it made its socket" >&2
+    fi
+    cat "$runtime/weston.log" >&2
+    exit 1
+}
+if ! wait_for "weston's socket $runtime/wayland-trikolan" socket_or_ended || ! [ -S "$runtime/wayland-trikolan" ]; then
+    weston_did_not_start
+fi
 export WAYLAND_DISPLAY=wayland-trikolan
 export QT_QPA_PLATFORM=wayland
 # The window is drawn by Qt's raster engine into shared memory either way. Qt's default EGL

@@ -30,15 +30,8 @@ fluxbox) wm_command=(fluxbox) ;;
 *) echo "unknown window manager: $wm" >&2; exit 2 ;;
 esac
 
-# Polls for a condition ten times a second, for ten seconds times the tests' shared slowdown.
-polls=$((100 * ${TRIKOLAN_SLOWDOWN:-1}))
-until_true() {
-    for _ in $(seq "$polls"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# shellcheck source-path=SCRIPTDIR source=patience.sh
+source "$(dirname "${BASH_SOURCE[0]}")/patience.sh"
 
 runtime=$(mktemp -d)
 # The window manager ends before its X server, except fluxbox, which hangs on SIGTERM and
@@ -55,13 +48,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Monitors set by a client last only as long as the server does not reset, which it does
-# when its last client leaves.
+# The server never resets: it would when its last client leaves, as a look-up below may
+# for a moment before the window manager has connected, and then drop the connections
+# being made meanwhile (the window manager's, the probe's); monitors set by a client, too,
+# last only until a reset.
 exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 "${screen}x24" -dpi 96 -nolisten tcp ${monitors:+-noreset} \
+Xvfb -displayfd "$displayfd" -screen 0 "${screen}x24" -dpi 96 -nolisten tcp -noreset \
     >"$runtime/xvfb.log" 2>&1 &
 xvfb_pid=$!
-read -r -t $((polls / 10)) display <&"$displayfd" || { echo "Xvfb did not start" >&2; cat "$runtime/xvfb.log" >&2; exit 1; }
+# Xvfb writes its display number once it takes connections.
+read -r -t "$patience" display <&"$displayfd" || {
+    echo "Xvfb did not start: waited $patience s in vain for its display number" >&2
+    cat "$runtime/xvfb.log" >&2
+    exit 1
+}
 export DISPLAY=":$display"
 export XDG_RUNTIME_DIR="$runtime"
 export QT_QPA_PLATFORM=xcb
@@ -89,10 +89,35 @@ if [ -n "$monitors" ]; then set_monitors; fi
 
 # A window manager announces itself a moment before it manages windows: it is ready once
 # it has put a frame around a probe window.
+probe_window() {
+    xdotool search --name '^trikolan-probe$' 2>/dev/null | head -1
+}
 framed() {
     local window
-    window=$(xdotool search --name '^trikolan-probe$' 2>/dev/null | head -1)
+    window=$(probe_window)
     [ -n "$window" ] && xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = '
+}
+# Framed, or gone: a window manager that ends at start will not frame it later.
+framed_or_ended() {
+    framed || ! kill -0 "$wm_pid" 2>/dev/null
+}
+probe_gone() {
+    [ -z "$(probe_window)" ]
+}
+
+# What became of a window manager that framed nothing, with its log.
+wm_did_not_start() {
+    local status=0
+    if ! kill -0 "$wm_pid" 2>/dev/null; then
+        wait "$wm_pid" || status=$?
+        echo "$wm did not start: it ended with status $status before it framed a probe window" >&2
+    elif [ -z "$(probe_window)" ]; then
+        echo "$wm did not start: it runs, but the probe window never showed" >&2
+    else
+        echo "$wm did not start: it runs, but has put no frame around the probe window" >&2
+    fi
+    cat "$runtime/wm.log" >&2
+    exit 1
 }
 
 # The window manager keeps its settings in a home of its own, and has a session bus of its
@@ -103,9 +128,18 @@ start_wm() {
     # fluxbox-remote lets the tests give fluxbox commands as its keys and menus do.
     mkdir "$runtime/wm-home/.fluxbox"
     echo "session.screen0.allowRemoteActions: true" >"$runtime/wm-home/.fluxbox/init"
-    dbus-daemon --session --nofork --address="unix:path=$runtime/wm-bus" >"$runtime/wm.log" 2>&1 &
+    # fluxbox brings an old or new set of settings up to date itself once it runs, and then
+    # reloads them, taking its frames off the windows for a moment; brought up to date
+    # before, they leave it nothing to reload.
+    if [ "$wm" = fluxbox ]; then
+        HOME="$runtime/wm-home" fluxbox-update_configs -rc "$runtime/wm-home/.fluxbox/init" >"$runtime/wm.log" 2>&1
+    fi
+    dbus-daemon --session --nofork --address="unix:path=$runtime/wm-bus" >>"$runtime/wm.log" 2>&1 &
     wm_bus_pid=$!
-    until_true test -S "$runtime/wm-bus" || { echo "no session bus for $wm" >&2; cat "$runtime/wm.log" >&2; exit 1; }
+    wait_for "the session bus for $wm at $runtime/wm-bus" test -S "$runtime/wm-bus" || {
+        cat "$runtime/wm.log" >&2
+        exit 1
+    }
     HOME="$runtime/wm-home" DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/wm-bus" "${wm_command[@]}" \
         >>"$runtime/wm.log" 2>&1 &
     wm_pid=$!
@@ -115,10 +149,10 @@ if [ -n "$wm" ]; then
     start_wm
     xev -name trikolan-probe >/dev/null 2>&1 &
     probe_pid=$!
-    until_true framed || { echo "$wm did not start" >&2; cat "$runtime/wm.log" >&2; exit 1; }
+    if ! wait_for "$wm to frame a probe window" framed_or_ended || ! framed; then wm_did_not_start; fi
     kill "$probe_pid"
     wait "$probe_pid" 2>/dev/null || true
-    until_true bash -c '! xdotool search --name "^trikolan-probe$" >/dev/null 2>&1'
+    wait_for "the probe window to go" probe_gone || exit 1
     export TRIKOLAN_WINDOW_MANAGER="$wm"
 fi
 

@@ -1,6 +1,12 @@
 #include "printing/library/PrintSpooler.h"
 
+#include <QScopeGuard>
 #include <cups/cups.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <unistd.h>
 
 #include "printing/PrintError.h"
 
@@ -8,9 +14,13 @@ namespace trikolan::printing {
 
 namespace {
 
-// Long enough for a busy scheduler, short enough that two waits stay well within ten
-// seconds.
+// Long enough for a busy scheduler, short enough that two waits, and what follows up on a
+// job left unsettled, stay well within ten seconds.
 constexpr int WaitMilliseconds = 4000;
+constexpr int FollowUpMilliseconds = WaitMilliseconds / 2;
+
+// The pieces a document goes out in, between which the scheduler may have refused it.
+constexpr qsizetype DocumentPiece = qsizetype{64} * 1024;
 
 const QString Unreachable = QStringLiteral("Das Drucksystem ist nicht erreichbar");
 const QString NoAnswer = QStringLiteral("Das Drucksystem antwortet nicht");
@@ -31,11 +41,10 @@ bool IsConnectionFailure(ipp_status_t status) {
     return status == IPP_STATUS_ERROR_INTERNAL || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
 }
 
-// The answers that say the printer cannot be printed on at all, rather than that the
-// scheduler will not take this job.
+// The answers that say there is no such printer, rather than that the scheduler will not
+// take this job.
 bool IsAboutThePrinter(ipp_status_t status) {
-    return status == IPP_STATUS_ERROR_NOT_FOUND || status == IPP_STATUS_ERROR_GONE ||
-           status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS;
+    return status == IPP_STATUS_ERROR_NOT_FOUND || status == IPP_STATUS_ERROR_GONE;
 }
 
 // A destination as the dialog names it: a queue, and after a slash one of the user's
@@ -86,19 +95,63 @@ ipp_t* GermanRequest(ipp_op_t operation, const Destination& printer) {
     return request;
 }
 
+ipp_t* JobRequest(ipp_op_t operation, const Destination& printer, int job) {
+    ipp_t* request = GermanRequest(operation, printer);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+    return request;
+}
+
+// A name of the job's own, by which it is found again when the answer that numbers it is lost.
+QByteArray NewJobUuid() {
+    char uuid[64];
+    return httpAssembleUUID("localhost", ippPort(), "trikolan", ::getpid(), uuid, sizeof uuid);
+}
+
+// Whether the scheduler has all of a job's documents: it still waits for them while the job
+// is incoming, and one that ended otherwise than printed has none to print.
+bool HasItsDocument(ipp_t* job) {
+    const ipp_jstate_t state =
+        static_cast<ipp_jstate_t>(ippGetInteger(ippFindAttribute(job, "job-state", IPP_TAG_ENUM), 0));
+    ipp_attribute_t* reasons = ippFindAttribute(job, "job-state-reasons", IPP_TAG_KEYWORD);
+    const bool incoming = reasons && ippContainsString(reasons, "job-incoming");
+    return !incoming && state != IPP_JSTATE_CANCELED && state != IPP_JSTATE_ABORTED;
+}
+
+// The job of the answer to Get-Jobs that bears the given job-uuid; 0 when none does. Each
+// job's attributes come in a group of their own, in any order.
+int FindJobWithUuid(ipp_t* jobs, const QByteArray& uuid) {
+    int job = 0;
+    bool ours = false;
+    for (ipp_attribute_t* attribute = ippFirstAttribute(jobs); attribute;
+         attribute = ippNextAttribute(jobs)) {
+        const char* name = ippGetName(attribute);
+        if (!name && ours)
+            return job;
+        if (!name)
+            job = 0;
+        else if (!strcmp(name, "job-id"))
+            job = ippGetInteger(attribute, 0);
+        else if (!strcmp(name, "job-uuid"))
+            ours = uuid == ippGetString(attribute, 0, nullptr);
+    }
+    return ours ? job : 0;
+}
+
 } // namespace
 
 struct PrintSpooler::Connection {
     http_t* http = nullptr;
     bool timedOut = false;
+    // The last request or its answer did not get through; libcups does not always say so.
+    bool broken = false;
 
-    Connection() {
+    explicit Connection(int waitMilliseconds = WaitMilliseconds) {
         http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                            WaitMilliseconds, nullptr);
+                            waitMilliseconds, nullptr);
         // libcups loses the reason: errno and its own last error tell of later steps.
         if (!http)
             throw PrintError(Unreachable);
-        httpSetTimeout(http, WaitMilliseconds / 1000.0, &Connection::GiveUp, this);
+        httpSetTimeout(http, waitMilliseconds / 1000.0, &Connection::GiveUp, this);
     }
     ~Connection() { httpClose(http); }
     Connection(const Connection&) = delete;
@@ -116,23 +169,33 @@ struct PrintSpooler::Connection {
         if (timedOut)
             return PrintError(NoAnswer);
         const ipp_status_t status = cupsLastError();
-        const QString& text = IsConnectionFailure(status)
-                                  ? Unreachable
-                                  : (IsAboutThePrinter(status) ? InvalidPrinter : refusal);
-        return PrintError(WithReason(text, cupsLastErrorString()));
+        // libcups words a broken connection with whatever errno was left, "Success" too.
+        if (broken || IsConnectionFailure(status))
+            return PrintError(Unreachable);
+        return PrintError(
+            WithReason(IsAboutThePrinter(status) ? InvalidPrinter : refusal, cupsLastErrorString()));
     }
 
     [[noreturn]] void Fail(const QString& refusal) const { throw Failure(refusal); }
 
     // Throws unless the scheduler answered the last request, whatever its answer.
     void CheckAnswered() const {
-        if (timedOut || IsConnectionFailure(cupsLastError()))
+        if (!GotAnAnswer())
             Fail(InvalidPrinter);
     }
 
+    // Whether the scheduler answered the last request, with whatever answer.
+    bool GotAnAnswer() const { return !timedOut && !broken && !IsConnectionFailure(cupsLastError()); }
+
+    // An answer libcups read, or none when the connection broke under it.
+    ipp_t* Observed(ipp_t* answer) {
+        broken = !answer && httpGetStatus(http) == HTTP_STATUS_ERROR;
+        return answer;
+    }
+
     // True when the scheduler answered the request with success.
-    bool Answered(ipp_t* request, const Destination& printer, ipp_t** response = nullptr) const {
-        ipp_t* answer = cupsDoRequest(http, request, printer.Resource().constData());
+    bool Answered(ipp_t* request, const Destination& printer, ipp_t** response = nullptr) {
+        ipp_t* answer = Observed(cupsDoRequest(http, request, printer.Resource().constData()));
         // libcups gives the last status it saw when a wait for the answer runs out.
         const bool succeeded = answer && IsSuccess(cupsLastError()) && !timedOut;
         if (response && succeeded)
@@ -142,22 +205,10 @@ struct PrintSpooler::Connection {
         return succeeded;
     }
 
-    // Asks for a job and goes on without waiting: CreatedJob takes the answer.
-    bool AskForJob(const Destination& printer, const Options& attributes) const {
-        ipp_t* request = GermanRequest(IPP_OP_CREATE_JOB, printer);
-        // The job's name stays empty: the document has none.
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, "");
-        cupsEncodeOptions2(request, attributes.count, attributes.list, IPP_TAG_OPERATION);
-        cupsEncodeOptions2(request, attributes.count, attributes.list, IPP_TAG_JOB);
-        const http_status_t status =
-            cupsSendRequest(http, request, printer.Resource().constData(), ippLength(request));
-        ippDelete(request);
-        return status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK;
-    }
-
-    // The number of the job asked for; 0 when the scheduler did not create it.
-    int CreatedJob(const Destination& printer) const {
-        ipp_t* response = cupsGetResponse(http, printer.Resource().constData());
+    // The number of the job asked for; 0 when the scheduler did not create it, or its answer
+    // did not come.
+    int CreatedJob(const Destination& printer) {
+        ipp_t* response = Observed(cupsGetResponse(http, printer.Resource().constData()));
         // libcups gives the last status it saw when a wait for the answer runs out.
         const bool created = response && IsSuccess(cupsLastError()) && !timedOut;
         const int job = created ? ippGetInteger(ippFindAttribute(response, "job-id", IPP_TAG_INTEGER), 0) : 0;
@@ -165,37 +216,137 @@ struct PrintSpooler::Connection {
         return job;
     }
 
-    // True when the scheduler answered that it has all of the document. Its length goes
-    // ahead of it, so that a scheduler with too little room refuses before it arrives. An
-    // abandon cuts the send short, and a job the program ends over gets no document at all.
-    bool SendDocument(const Destination& printer, int job, const QByteArray& pdf, SendAbandon& sends) const {
-        const SendAbandon::Sending sending(sends, httpGetFd(http));
-        if (sends.Abandoned())
+    // Sends a request with what follows it, without waiting for the scheduler to let it go
+    // ahead: libcups waits one second for that and then sends all the same, so that a
+    // scheduler slower than that answers while the document is still going out, and closes
+    // the connection under it. The document goes in pieces instead, an early answer stops
+    // it, and the answer is read whatever became of the sending. False when it did not all
+    // go out.
+    bool Post(ipp_t* request, const QByteArray& resource, const QByteArray& document = {}) {
+        httpClearFields(http);
+        httpSetField(http, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
+        httpSetField(http, HTTP_FIELD_AUTHORIZATION, httpGetAuthString(http));
+        httpSetLength(http, ippLength(request) + static_cast<size_t>(document.size()));
+        broken = true;
+        if (httpPost(http, resource.constData()))
             return false;
-        ipp_t* request = GermanRequest(IPP_OP_SEND_DOCUMENT, printer);
-        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+        ipp_state_t state = IPP_STATE_IDLE;
+        while (state != IPP_STATE_DATA && state != IPP_STATE_ERROR)
+            state = ippWrite(http, request);
+        bool whole = state == IPP_STATE_DATA;
+        for (qsizetype sent = 0; whole && sent < document.size() && !httpCheck(http); sent += DocumentPiece) {
+            const qsizetype piece = std::min(DocumentPiece, document.size() - sent);
+            whole = httpWrite2(http, document.constData() + sent, static_cast<size_t>(piece)) == piece;
+        }
+        // What is left in libcups' buffer would fail again before the answer is read.
+        broken = httpFlushWrite(http) < 0 || !whole;
+        return !broken;
+    }
+
+    // Asks for a job and goes on without waiting: CreatedJob takes the answer.
+    bool AskForJob(const Destination& printer, const Options& attributes, const QByteArray& uuid) {
+        ipp_t* request = GermanRequest(IPP_OP_CREATE_JOB, printer);
+        // The job's name stays empty: the document has none.
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, "");
+        ippAddString(request, IPP_TAG_JOB, IPP_TAG_URI, "job-uuid", nullptr, uuid.constData());
+        cupsEncodeOptions2(request, attributes.count, attributes.list, IPP_TAG_OPERATION);
+        cupsEncodeOptions2(request, attributes.count, attributes.list, IPP_TAG_JOB);
+        const bool sent = Post(request, printer.Resource());
+        ippDelete(request);
+        return sent;
+    }
+
+    // The scheduler's answer to the request posted last, unless the wait for it ran out
+    // already.
+    bool AnswerSucceeded(const QByteArray& resource) {
+        if (timedOut)
+            return false;
+        ipp_t* answer = Observed(cupsGetResponse(http, resource.constData()));
+        ippDelete(answer);
+        return answer && IsSuccess(cupsLastError()) && !timedOut;
+    }
+
+    // True when the scheduler answered that it has all of the document. Its length goes
+    // ahead of it, so that a scheduler with too little room refuses before it arrives.
+    bool SendDocument(const Destination& printer, int job, const QByteArray& pdf) {
+        ipp_t* request = JobRequest(IPP_OP_SEND_DOCUMENT, printer, job);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
                      CUPS_FORMAT_PDF);
         ippAddBoolean(request, IPP_TAG_OPERATION, "last-document", 1);
         const QByteArray resource = printer.Resource();
-        const size_t length = ippLength(request) + static_cast<size_t>(pdf.size());
-        http_status_t status = cupsSendRequest(http, request, resource.constData(), length);
+        Post(request, resource, pdf);
         ippDelete(request);
-        if (status == HTTP_STATUS_CONTINUE)
-            status = cupsWriteRequestData(http, pdf.constData(), static_cast<size_t>(pdf.size()));
-        if (status != HTTP_STATUS_CONTINUE)
-            return false;
-        ippDelete(cupsGetResponse(http, resource.constData()));
-        return IsSuccess(cupsLastError()) && !timedOut;
+        return AnswerSucceeded(resource);
+    }
+
+    // The job that bears the job-uuid on the printer, if the scheduler has it unfinished.
+    int JobWithUuid(const Destination& printer, const QByteArray& uuid) {
+        ipp_t* request = GermanRequest(IPP_OP_GET_JOBS, printer);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
+        ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+        const char* const wanted[] = {"job-id", "job-uuid"};
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr,
+                      wanted);
+        ipp_t* jobs = nullptr;
+        const int job = Answered(request, printer, &jobs) ? FindJobWithUuid(jobs, uuid) : 0;
+        ippDelete(jobs);
+        return job;
+    }
+
+    // Whether the scheduler has the job's document; nullopt when it does not answer.
+    std::optional<bool> HasDocument(const Destination& printer, int job) {
+        ipp_t* request = JobRequest(IPP_OP_GET_JOB_ATTRIBUTES, printer, job);
+        const char* const wanted[] = {"job-state", "job-state-reasons"};
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr,
+                      wanted);
+        ipp_t* attributes = nullptr;
+        std::optional<bool> has;
+        if (Answered(request, printer, &attributes))
+            has = HasItsDocument(attributes);
+        else if (GotAnAnswer())
+            has = false; // the scheduler no longer knows it
+        ippDelete(attributes);
+        return has;
+    }
+
+    // Cancels the job; with `wait`, as far as the scheduler answers, else only sent, for a
+    // scheduler that may take it up later.
+    void Cancel(const Destination& printer, int job, bool wait) {
+        ipp_t* request = JobRequest(IPP_OP_CANCEL_JOB, printer, job);
+        if (Post(request, printer.Resource()) && wait)
+            AnswerSucceeded(printer.Resource());
+        ippDelete(request);
     }
 
     // What went wrong with the document: a refusal the scheduler gave in its answer to the
-    // request itself is the scheduler's, even where libcups lost it to the broken connection.
+    // request itself is the scheduler's.
     PrintError DocumentFailure() const {
         const http_status_t answer = httpGetStatus(http);
         if (!timedOut && answer >= HTTP_STATUS_BAD_REQUEST)
             return PrintError(WithReason(Refused, httpStatus(answer)));
         return Failure(Refused);
+    }
+
+    // On a new connection, since the spooler's own may be what failed, and within a time
+    // limit of its own: the scheduler may have the document even though its answer was
+    // lost. Anything else of the job must not print, nor may the job wait for a document
+    // that never comes. Returns only when the scheduler has the document.
+    static void Settle(const Destination& printer, int job, const QByteArray& uuid,
+                       const PrintError& failure) {
+        try {
+            Connection followUp(FollowUpMilliseconds);
+            if (job == 0)
+                job = followUp.JobWithUuid(printer, uuid);
+            const std::optional<bool> hasDocument =
+                job == 0 ? std::optional<bool>(false) : followUp.HasDocument(printer, job);
+            if (hasDocument == true)
+                return;
+            if (job != 0)
+                followUp.Cancel(printer, job, hasDocument.has_value());
+        } catch (const PrintError&) {
+            // Unreachable: the scheduler drops a job whose document never ended by itself.
+        }
+        throw failure;
     }
 };
 
@@ -255,9 +406,17 @@ void PrintSpooler::Submit(const QString& name, const std::function<QByteArray()>
     const Destination printer(name);
     Options attributes;
     attributes.Add(options);
+    // A descriptor of the spooler's own: libcups may close its own, and the number then
+    // stands for another socket.
+    const int socket = ::dup(httpGetFd(m_connection->http));
+    const auto closeSocket = qScopeGuard([socket] { ::close(socket); });
+    const SendAbandon::Sending sending(sends, socket);
+    if (sends.Abandoned())
+        throw PrintError(Unreachable);
+    const QByteArray uuid = NewJobUuid();
     // The scheduler makes the job while the document is drawn.
-    if (!m_connection->AskForJob(printer, attributes))
-        m_connection->Fail(Refused);
+    if (!m_connection->AskForJob(printer, attributes, uuid))
+        return Connection::Settle(printer, 0, uuid, m_connection->Failure(Refused));
     QByteArray pdf;
     try {
         pdf = document();
@@ -267,23 +426,20 @@ void PrintSpooler::Submit(const QString& name, const std::function<QByteArray()>
         throw;
     }
     const int job = m_connection->CreatedJob(printer);
-    if (job == 0)
+    if (job == 0 && m_connection->GotAnAnswer())
         m_connection->Fail(Refused);
-    if (m_connection->SendDocument(printer, job, pdf, sends))
+    // A job the program ends over gets no document at all.
+    if (job != 0 && !sends.Abandoned() && m_connection->SendDocument(printer, job, pdf))
         return;
-    const PrintError failure = m_connection->DocumentFailure();
-    // What arrived of the document must not print, nor may a job wait for a document that
-    // never comes; a scheduler that does not answer would not answer the cancel either.
-    if (!m_connection->timedOut)
-        CancelJob(name, job);
-    throw failure;
+    const PrintError failure = job == 0 ? m_connection->Failure(Refused) : m_connection->DocumentFailure();
+    Connection::Settle(printer, job, uuid, failure);
 }
 
 // On a new connection, since the spooler's own may be what failed.
 void PrintSpooler::CancelJob(const QString& name, int job) {
     try {
-        const Connection cleanup;
-        cupsCancelJob2(cleanup.http, Destination(name).queue.constData(), job, 0);
+        Connection cleanup(FollowUpMilliseconds);
+        cleanup.Cancel(Destination(name), job, true);
     } catch (const PrintError&) {
         // Unreachable: the scheduler drops a job whose document never ended by itself.
     }

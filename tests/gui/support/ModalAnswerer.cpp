@@ -13,6 +13,7 @@
 #include "Patience.h"
 #include "Unit1.h"
 #include "Window.h"
+#include "XServer.h"
 
 namespace {
 
@@ -34,6 +35,16 @@ QWidget* OpenDialog() {
     return nullptr;
 }
 
+// On X, once a window manager running there has framed the window, and Qt has taken in
+// where the X server has it: until then the window's own placing may be under way.
+bool HasItsPlace(const QWidget& modal) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return true;
+    const bool framed = !qEnvironmentVariableIsSet("TRIKOLAN_WINDOW_MANAGER") ||
+                        !xserver::Property(modal.winId(), "_NET_FRAME_EXTENTS").isEmpty();
+    return framed && xserver::KnowsItsPlace(modal);
+}
+
 } // namespace
 
 ModalAnswerer::ModalAnswerer() {
@@ -42,18 +53,19 @@ ModalAnswerer::ModalAnswerer() {
 }
 
 // A window manager maps and places a window a moment after it shows: it has settled once
-// it is exposed and two polls in a row find it in the same place. One that never settles
-// is answered all the same once the shared patience has run out. Its frame is left out:
-// Qt reports it as 1 x 1 now and then under openbox.
+// it is exposed, has its place, and two polls in a row find it there. One that never
+// settles is answered all the same once the shared patience has run out. Its frame is
+// left out: Qt reports it as 1 x 1 now and then under openbox.
 bool ModalAnswerer::Settled(QWidget& modal) {
     if (&modal != m_current) {
         m_current = &modal;
         m_pollsSeen = 0;
+        m_shown.start();
     }
     ++m_pollsSeen;
     const bool exposed = modal.windowHandle() && modal.windowHandle()->isExposed();
     const bool still = std::exchange(m_lastGeometry, modal.geometry()) == m_lastGeometry;
-    return (m_pollsSeen > 1 && exposed && still) || m_pollsSeen * PollMs > Patience(2000);
+    return (m_pollsSeen > 1 && exposed && still && HasItsPlace(modal)) || m_shown.hasExpired(Patience());
 }
 
 ModalAnswerer::Seen ModalAnswerer::Note(QMessageBox& box) const {

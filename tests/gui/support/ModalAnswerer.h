@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
@@ -51,6 +52,7 @@ private:
     QTimer m_timer;
     QPointer<QWidget> m_current;
     QRect m_lastGeometry;
+    QElapsedTimer m_shown;
     int m_pollsSeen = 0;
     bool m_acting = false;
 };

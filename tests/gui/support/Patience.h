@@ -12,6 +12,8 @@ inline int Patience(int milliseconds = 20000) {
 // QTRY_* with the shared bound: wait for a condition, fail only on a hang.
 #define TRY_VERIFY(condition) QTRY_VERIFY_WITH_TIMEOUT(condition, Patience())
 #define TRY_COMPARE(actual, expected) QTRY_COMPARE_WITH_TIMEOUT(actual, expected, Patience())
+// With what to say when it gives up.
+#define TRY_VERIFY2(condition, message) QTRY_VERIFY2_WITH_TIMEOUT(condition, message, Patience())
 
 // Runs everything queued so far, zero-time timers included: true once what a handler
 // deferred has happened, false on a hang.

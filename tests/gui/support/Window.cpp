@@ -1,6 +1,7 @@
 #include "Window.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QTest>
 #include <QTimer>
 
@@ -24,6 +25,11 @@ QStringList VisibleTopLevels() {
             titles << QString::fromLatin1(widget->metaObject()->className()) + " '" + widget->windowTitle() +
                           "'";
     return titles;
+}
+
+QString PlacesSeen(const QWidget& window) {
+    return QString("Qt has the window at %1, the X server at %2")
+        .arg(QDebug::toString(window.geometry()), QDebug::toString(xserver::Geometry(window.winId())));
 }
 
 } // namespace
@@ -67,8 +73,12 @@ void GuiTest::init() {
     s_form = std::make_unique<TForm1>();
     Form1 = s_form.get();
     trikolan::program::ShowMainWindow(*s_form);
-    QVERIFY(QTest::qWaitForWindowActive(s_form.get(), Patience()));
-    TRY_VERIFY(xserver::KnowsItsPlace(*s_form));
+    if (!QTest::qWaitForWindowActive(s_form.get(), Patience()))
+        QFAIL(qPrintable(
+            QString("the main window never became active; the X input focus is on window %1, not %2")
+                .arg(xserver::FocusedWindow())
+                .arg(s_form->winId())));
+    TRY_VERIFY2(xserver::KnowsItsPlace(*s_form), qPrintable(PlacesSeen(*s_form)));
 }
 
 void GuiTest::cleanup() {
