@@ -32,8 +32,6 @@ using trikolan::accessibility::CaptionPanel;
 using trikolan::widgets::EditField;
 using trikolan::widgets::RichEdit;
 
-TForm1* Form1 = nullptr;
-
 namespace {
 
 const QString ProgramTitle = QStringLiteral("Trikolan %1").arg(trikolan::Version);

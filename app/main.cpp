@@ -14,12 +14,13 @@ int Run(char* programName) {
     int qtArgc = 1;
     trikolan::program::AvoidSessionBusAutolaunch();
     const auto application = trikolan::program::StartApplication(qtArgc, qtArgv);
+    if (!trikolan::program::ThreadsCanStart())
+        return 1;
     // A send blocks the event loop: the signal itself cuts it short.
     trikolan::program::EndOnSignals(&trikolan::printing::AbandonSends);
     trikolan::program::SetUpApplication(*application);
 
     TForm1 window;
-    Form1 = &window;
     trikolan::program::ShowMainWindow(window);
     return QApplication::exec();
 }

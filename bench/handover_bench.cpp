@@ -77,7 +77,6 @@ int main(int argc, char** argv) {
     trikolan::printing::LookForLibraryIn(TRIKOLAN_PRINTING_BUILD_FOLDER);
     trikolan::program::SetUpApplication(application);
     TForm1 window;
-    Form1 = &window;
     trikolan::program::ShowMainWindow(window);
     window.Button1->click();
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <functional>
@@ -22,6 +24,7 @@
 #include "program/Application.h"
 #include "widgets/EditField.h"
 #include "widgets/FieldTextBound.h"
+#include "widgets/QtEditParts.h"
 
 using trikolan::widgets::EditField;
 using trikolan::widgets::LongestFieldText;
@@ -67,16 +70,28 @@ void PasteFromMenu(EditField& field, const QString& text) {
     if (!menu)
         return;
     for (QAction* action : menu->actions())
-        if (action->text().startsWith(QLineEdit::tr("&Paste")))
+        if (trikolan::widgets::qtparts::IsPaste(*action))
             action->trigger();
     menu->close();
+}
+
+// Digits typed faster than the window takes them, as a held key or a typing program sends
+// them, past the bound.
+void TypeBurst(EditField& field, int keys) {
+    for (int i = 0; i < keys; ++i) {
+        const QString digit(QChar('0' + i % 10));
+        QApplication::postEvent(&field,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_0 + i % 10, Qt::NoModifier, digit));
+        QApplication::postEvent(&field,
+                                new QKeyEvent(QEvent::KeyRelease, Qt::Key_0 + i % 10, Qt::NoModifier, digit));
+    }
 }
 
 // One action of the cycle, on the field it falls to.
 void Act(TForm1& form, int action) {
     const std::array<EditField*, 5> fields{form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.Edit5};
-    EditField& field = *fields[static_cast<std::size_t>(action / 10) % fields.size()];
-    switch (action % 10) {
+    EditField& field = *fields[static_cast<std::size_t>(action / 11) % fields.size()];
+    switch (action % 11) {
     case 0:
         field.setFocus(Qt::TabFocusReason);
         PasteWithKeys(field, Measure(action));
@@ -107,6 +122,9 @@ void Act(TForm1& form, int action) {
     case 8:
         QTest::keyClick(&field, Qt::Key_Backspace);
         break;
+    case 9:
+        TypeBurst(field, 200 + action % 300);
+        break;
     default: // leaves the field, with its range check
         QTest::keyClick(&field, Qt::Key_Tab);
         break;
@@ -120,14 +138,19 @@ int main(int argc, char** argv) {
     trikolan::program::SetUpApplication(application);
     application.setQuitOnLastWindowClosed(false);
     TForm1 form;
-    Form1 = &form;
     trikolan::program::ShowMainWindow(form);
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
 
-    // Every box is answered as soon as it is open.
+    // Every box is answered as soon as it is open; one over another is a fault.
     QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [] {
+    int mostBoxesAtOnce = 0;
+    QObject::connect(&answerer, &QTimer::timeout, [&mostBoxesAtOnce] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        const auto boxes = std::count_if(windows.begin(), windows.end(), [](const QWidget* window) {
+            return qobject_cast<const QMessageBox*>(window) && window->isVisible();
+        });
+        mostBoxesAtOnce = std::max(mostBoxesAtOnce, int(boxes));
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
             box->done(QMessageBox::Ok);
     });
@@ -143,5 +166,6 @@ int main(int argc, char** argv) {
     const double end = ResidentMegabytes();
     std::printf("resident memory after %d actions: %.1f MB, after %d: %.1f MB (%+.1f %%)\n", Settling,
                 settled, Actions, end, 100.0 * (end - settled) / settled);
-    return end <= 1.1 * settled ? 0 : 1;
+    std::printf("most boxes open at once: %d\n", mostBoxesAtOnce);
+    return end <= 1.1 * settled && mostBoxesAtOnce <= 1 ? 0 : 1;
 }

@@ -11,7 +11,8 @@ namespace trikolan::accessibility {
 void AnnounceWindowsAsFrames();
 
 // Lets screen readers hear of a focus only where it is: Qt announces the control a focus
-// change was heading for even when a box raised on the way has sent the focus elsewhere.
+// change was heading for even when a box raised on the way has sent the focus elsewhere
+// (widgets/FocusFlow.h tells the whole way).
 void AnnounceOnlyTheFocusHeld();
 
 // A plain panel over the whole group box for its captions and fields: screen readers take

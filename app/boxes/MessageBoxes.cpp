@@ -14,8 +14,10 @@
 #include <utility>
 
 #include "boxes/MessageLabel.h"
+#include "boxes/QtBoxParts.h"
 #include "program/Application.h"
 #include "program/EndingSignals.h"
+#include "widgets/FocusFlow.h"
 #include "windowing/FixedSize.h"
 #include "windowing/Platform.h"
 #include "windowing/ScreenPlacement.h"
@@ -32,7 +34,8 @@ QString WithFullStop(QString text) {
     return text;
 }
 
-// A box that opens while a mouse button is held cancels that press. A press that moved the
+// A box that opens while a mouse button is held cancels that press (see widgets/FocusFlow.h
+// for the whole way from a refused value back to the field). A press that moved the
 // focus out of a field whose check shows a box reaches its control only after the box has
 // gone: it must not press a button then, nor open the context menu that a right press
 // brings. Its release reaches no control: Qt forgets where a press went once a modal
@@ -107,7 +110,7 @@ const QScreen& BoxScreen() {
 // Qt's own label of a box guesses the text format and wraps at word boundaries only;
 // the box shows its text in a label of ours in the same place instead.
 MessageLabel* ShowTextInFull(QMessageBox& box, int wrapWidth) {
-    auto* qtLabel = box.findChild<QLabel*>("qt_msgbox_label");
+    auto* qtLabel = qtparts::TextLabel(box);
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (!qtLabel || !grid)
         return nullptr;
@@ -128,7 +131,7 @@ QString IconMeaning(QMessageBox::Icon icon) {
 // the panel as focused beside OK. The panel takes no focus of its own, so no key reaches
 // it either way.
 void FocusOnlyTheButtons(QMessageBox& box) {
-    if (auto* panel = box.findChild<QWidget*>("qt_msgbox_buttonbox"))
+    if (auto* panel = qtparts::ButtonPanel(box))
         panel->setFocusProxy(nullptr);
 }
 
@@ -147,7 +150,7 @@ public:
         setTextFormat(Qt::PlainText);
         setText(text);
         m_label = ShowTextInFull(*this, m_screen->geometry().width() / 2);
-        if (auto* iconLabel = findChild<QLabel*>("qt_msgboxex_icon_label"))
+        if (auto* iconLabel = qtparts::IconLabel(*this))
             iconLabel->setAccessibleName(IconMeaning(icon));
         // Application-modal: the main window takes no input while the box is open.
         setWindowModality(Qt::ApplicationModal);
@@ -185,12 +188,10 @@ protected:
     }
 
     // A window manager may activate the window again as the box goes, before the box's
-    // caller runs. Still inactive, the window takes the new focus silently; once active it
-    // gives the focus straight to that control, not first to the one it last held.
+    // caller runs.
     void hideEvent(QHideEvent* event) override {
         QMessageBox::hideEvent(event);
-        if (m_focusAfterwards && !m_focusAfterwards->isActiveWindow())
-            m_focusAfterwards->setFocus(Qt::OtherFocusReason);
+        widgets::FocusFlow::GiveFocusAsBoxHides(m_focusAfterwards);
     }
 
 private:

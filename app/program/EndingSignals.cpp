@@ -25,10 +25,25 @@ std::atomic<int> s_endingSignal{0};
 int s_wakeUp = -1;
 AtOnce s_atOnce = nullptr;
 
+// How long the event loop has to take a signal, and the window to go, before the program
+// dies of it all the same: a loop held up for good (by a wait on a thread that could not
+// start, say) would otherwise leave nothing but SIGKILL to end it.
+constexpr unsigned LoopPatienceSeconds = 5;
+
+void DieOfEndingSignalNow(int /*alarm*/) {
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    const int number = s_endingSignal.load();
+    ::sigaction(number, &fallback, nullptr);
+    ::raise(number);
+}
+
 void OnEndingSignal(int number) {
     const int savedErrno = errno;
     int none = 0;
-    s_endingSignal.compare_exchange_strong(none, number);
+    if (s_endingSignal.compare_exchange_strong(none, number))
+        ::alarm(LoopPatienceSeconds);
     s_atOnce();
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = ::write(s_wakeUp, &one, sizeof one);
@@ -56,6 +71,10 @@ void EndOnSignals(AtOnce atOnce) {
     s_atOnce = atOnce;
     auto* notifier = new QSocketNotifier(s_wakeUp, QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, &QuitEventLoop);
+    struct sigaction watchdog {};
+    watchdog.sa_handler = &DieOfEndingSignalNow;
+    sigemptyset(&watchdog.sa_mask);
+    ::sigaction(SIGALRM, &watchdog, nullptr);
     struct sigaction action {};
     action.sa_handler = &OnEndingSignal;
     action.sa_flags = SA_RESTART;

@@ -10,7 +10,9 @@ using AtOnce = void (*)() noexcept;
 // loop, such as a send that blocks it; the event loop quits as soon as it runs again, and
 // once the window has gone the program dies of that same signal, so that whoever started
 // it learns which one it was. A signal that was ignored when the program started stays
-// ignored, as nohup wants. Needs the application object.
+// ignored, as nohup wants. Where the event loop has not taken the signal and the window has
+// not gone within a few seconds, the program dies of that signal then. Needs the
+// application object; takes SIGALRM for that wait.
 void EndOnSignals(AtOnce atOnce);
 
 // Whether one of those signals has arrived.

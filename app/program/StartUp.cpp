@@ -2,6 +2,9 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace trikolan::program {
@@ -23,6 +26,18 @@ std::unique_ptr<QApplication> StartApplication(int& argc, char** argv) {
     auto application = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(s_qtHandler);
     return application;
+}
+
+bool ThreadsCanStart() {
+    pthread_t thread{};
+    const int error = ::pthread_create(
+        &thread, nullptr, [](void* /*none*/) -> void* { return nullptr; }, nullptr);
+    if (error != 0) {
+        std::fprintf(stderr, "trikolan: Es kann kein Thread gestartet werden: %s\n", std::strerror(error));
+        return false;
+    }
+    ::pthread_join(thread, nullptr);
+    return true;
 }
 
 } // namespace trikolan::program

@@ -12,4 +12,9 @@ namespace trikolan::program {
 // ever. `argc` must outlive the application.
 std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
 
+// Whether a thread can start, said on the error output when not. Qt waits for ever on a
+// thread of its own that could not start (the accessibility bus's, as the window is made):
+// a program short of memory or threads ends at once instead.
+bool ThreadsCanStart();
+
 } // namespace trikolan::program

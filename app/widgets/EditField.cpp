@@ -4,38 +4,21 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QPointer>
-#include <QTimer>
 
 #include <limits>
-#include <utility>
 
 #include "widgets/FieldTextBound.h"
+#include "widgets/FocusFlow.h"
 #include "widgets/OneStepUndo.h"
 
 namespace trikolan::widgets {
 
 namespace {
 
-bool s_focusReturning = false;
-
-// The control the focus is moving to from a field, and how it moves there. A box that the
-// field's check raises holds that entry up: the control then receives the focus with the
-// window's activation once the box has gone, and the entry counts as made as it began.
-struct Entry {
-    QPointer<QWidget> target;
-    Qt::FocusReason reason = Qt::NoFocusReason;
-};
-Entry s_entryUnderWay;
-
 bool LeavesForAnotherControl(Qt::FocusReason reason) {
     return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
            reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason ||
            reason == Qt::OtherFocusReason;
-}
-
-bool IsWindowActivation(Qt::FocusReason reason) {
-    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
 // The characters a key types; editing keys, shortcuts and navigation type none.
@@ -94,16 +77,9 @@ void EditField::inputMethodEvent(QInputMethodEvent* event) {
     QLineEdit::inputMethodEvent(&filtered);
 }
 
-Qt::FocusReason EditField::EntryReason(const QFocusEvent& event) const {
-    if (s_entryUnderWay.target != this)
-        return event.reason();
-    const Entry entry = std::exchange(s_entryUnderWay, {});
-    return IsWindowActivation(event.reason()) ? entry.reason : event.reason();
-}
-
 void EditField::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    const Qt::FocusReason reason = EntryReason(*event);
+    const Qt::FocusReason reason = FocusFlow::Instance().EntryReason(*this, event->reason());
     const bool windowCameBack = IsWindowActivation(reason) && IsWindowActivation(m_lastFocusOut);
     if (reason != Qt::MouseFocusReason && !windowCameBack)
         selectAll();
@@ -112,18 +88,15 @@ void EditField::focusInEvent(QFocusEvent* event) {
 void EditField::focusOutEvent(QFocusEvent* event) {
     m_lastFocusOut = event->reason();
     QLineEdit::focusOutEvent(event);
-    if (OnExit && !s_focusReturning && LeavesForAnotherControl(event->reason())) {
-        s_entryUnderWay = {QApplication::focusWidget(), event->reason()};
+    FocusFlow& flow = FocusFlow::Instance();
+    if (OnExit && flow.ChecksExit() && LeavesForAnotherControl(event->reason())) {
+        flow.EntryHeldUp(QApplication::focusWidget(), event->reason());
         OnExit(this);
     }
 }
 
 void EditField::ReturnFocus() {
-    QTimer::singleShot(0, this, [this] {
-        s_focusReturning = true;
-        setFocus(Qt::OtherFocusReason);
-        s_focusReturning = false;
-    });
+    FocusFlow::Instance().ReturnFocus(*this);
 }
 
 } // namespace trikolan::widgets

@@ -29,7 +29,7 @@ public:
     std::function<void(QObject* sender)> OnTextRefused;
 
     // Takes the focus back once the focus change under way has completed; the control
-    // that loses it then runs no exit check of its own.
+    // that loses it then runs no exit check of its own (see FocusFlow).
     void ReturnFocus();
 
 protected:
@@ -41,9 +41,6 @@ protected:
 private:
     // What of the typed characters OnKeyPress lets through.
     QString Filtered(const QString& typed);
-    // How the focus came here: as it began to move here, when a box held the move up.
-    Qt::FocusReason EntryReason(const QFocusEvent& event) const;
-
     Qt::FocusReason m_lastFocusOut = Qt::NoFocusReason;
 };
 

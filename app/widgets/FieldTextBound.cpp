@@ -14,6 +14,9 @@
 #include <functional>
 #include <utility>
 
+#include "widgets/OneStepUndo.h"
+#include "widgets/QtEditParts.h"
+
 namespace trikolan::widgets {
 
 namespace {
@@ -28,8 +31,7 @@ public:
     }
 };
 
-// Looks at the clipboard before any of the field's own ways to paste takes from it, and
-// reports every refusal.
+// Takes the place of each of the field's own ways to paste, and reports every refusal.
 class PasteCheck : public QObject {
 public:
     PasteCheck(QLineEdit& field, std::function<void()> refused)
@@ -41,11 +43,15 @@ public:
 
     // Once the field has finished with the event that brought the text. The field also
     // reports a text of the program's own beyond the bound, which it keeps: a refused edit
-    // of the user's has left the text within the bound by then.
+    // of the user's has left the text within the bound by then. Keys come faster than a
+    // box opens: those refused while one is on its way or open add none of their own.
     void Report() {
+        if (std::exchange(m_reporting, true))
+            return;
         QTimer::singleShot(0, this, [this] {
             if (m_field.text().size() <= LongestFieldText)
                 m_refused();
+            m_reporting = false;
         });
     }
 
@@ -53,12 +59,18 @@ private:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
         switch (event->type()) {
         case QEvent::KeyPress:
-            return IsPasteKey(*static_cast<QKeyEvent*>(event)) &&
-                   Refuses(PasteKeyMode(*static_cast<QKeyEvent*>(event)), true);
+            if (!IsPasteKey(*static_cast<QKeyEvent*>(event)) || m_field.isReadOnly())
+                return false;
+            Paste(PasteKeyMode(*static_cast<QKeyEvent*>(event)));
+            return true;
         case QEvent::MouseButtonRelease:
             // The middle button pastes the selection where the caret is, after deselecting.
-            return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
-                   QGuiApplication::clipboard()->supportsSelection() && Refuses(QClipboard::Selection, false);
+            if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton ||
+                !QGuiApplication::clipboard()->supportsSelection() || m_field.isReadOnly())
+                return false;
+            m_field.deselect();
+            Paste(QClipboard::Selection);
+            return true;
         case QEvent::ContextMenu:
             ShowMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
             return true;
@@ -76,13 +88,17 @@ private:
                    : QClipboard::Clipboard;
     }
 
-    // Whether the text would grow beyond the bound; the refusal is then reported.
-    bool Refuses(QClipboard::Mode mode, bool overSelection) {
-        const qsizetype kept = m_field.text().size() - (overSelection ? m_field.selectionLength() : 0);
-        if (kept + QGuiApplication::clipboard()->text(mode).size() <= LongestFieldText)
-            return false;
-        Report();
-        return true;
+    // The clipboard is read once: an owner that never answers holds the window up for
+    // Qt's whole wait at each read. A paste that brings no text (a picture, no answer)
+    // leaves the field as it was; one that would make the text longer than the bound is
+    // refused and reported.
+    void Paste(QClipboard::Mode mode) {
+        const QString pasted = QGuiApplication::clipboard()->text(mode);
+        if (pasted.isEmpty())
+            return;
+        if (m_field.text().size() - m_field.selectionLength() + pasted.size() > LongestFieldText)
+            return Report();
+        InsertAsAStep(m_field, pasted);
     }
 
     // The field's own menu, its paste checked first.
@@ -90,19 +106,17 @@ private:
         QMenu* menu = m_field.createStandardContextMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
         for (QAction* action : menu->actions()) {
-            if (!action->text().startsWith(QLineEdit::tr("&Paste")))
+            if (!qtparts::IsPaste(*action))
                 continue;
             QObject::disconnect(action, nullptr, &m_field, nullptr);
-            connect(action, &QAction::triggered, &m_field, [this] {
-                if (!Refuses(QClipboard::Clipboard, true))
-                    m_field.paste();
-            });
+            connect(action, &QAction::triggered, &m_field, [this] { Paste(QClipboard::Clipboard); });
         }
         menu->popup(position);
     }
 
     QLineEdit& m_field;
     std::function<void()> m_refused;
+    bool m_reporting = false;
 };
 
 } // namespace

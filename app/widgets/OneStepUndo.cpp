@@ -82,6 +82,16 @@ void KeepLastStep(QLineEdit& field) {
 
 } // namespace
 
+void InsertAsAStep(QLineEdit& field, const QString& text) {
+    // Moving the caret ends the step under way, as typing it.
+    if (!field.text().isEmpty()) {
+        const Caret caret = CaretOf(field);
+        field.setCursorPosition(caret.position == 0 ? 1 : 0);
+        Restore(field, caret);
+    }
+    field.insert(text);
+}
+
 void KeepOneUndoStep(QLineEdit& field) {
     // Once the field has finished with the edit.
     QObject::connect(

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
@@ -17,6 +19,9 @@
 #include "XServer.h"
 #include "widgets/EditField.h"
 #include "widgets/FieldTextBound.h"
+#include "widgets/QtEditParts.h"
+
+#include <xcb/xcb.h>
 
 using trikolan::widgets::EditField;
 using trikolan::widgets::LongestFieldText;
@@ -49,7 +54,7 @@ void Paste(EditField& field, Way way, const QString& text) {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu);
         for (QAction* action : menu->actions())
-            if (action->text().startsWith(QLineEdit::tr("&Paste")))
+            if (trikolan::widgets::qtparts::IsPaste(*action))
                 action->trigger();
         menu->close();
         break;
@@ -117,6 +122,63 @@ bool MoveOnto(const QWidget& target) {
     side = -side;
     return xserver::PointAt(target, target.rect().center() + QPoint(side, 0));
 }
+
+// Another program's clipboard that yields no text, and what it was asked for.
+class TextlessClipboard {
+public:
+    explicit TextlessClipboard(const QString& kind) {
+        m_owner.start(qEnvironmentVariable("TRIKOLAN_CLIPBOARD_OWNER"), {kind});
+        m_ready = m_owner.waitForStarted(Patience()) && NextLine() == "ready";
+        m_connection = xcb_connect(nullptr, nullptr);
+        m_window = xcb_generate_id(m_connection);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    }
+    ~TextlessClipboard() {
+        xcb_disconnect(m_connection);
+        m_owner.kill();
+        m_owner.waitForFinished(Patience());
+    }
+    TextlessClipboard(const TextlessClipboard&) = delete;
+    TextlessClipboard& operator=(const TextlessClipboard&) = delete;
+
+    // Once it owns the clipboard and Qt knows that it no longer does.
+    bool Ready() const { return m_ready && !QApplication::clipboard()->ownsClipboard(); }
+
+    // The targets asked for since the last call: those that came before a request of the
+    // test's own, made now.
+    QStringList Requests() {
+        const char* mark = "TRIKOLAN_MARK";
+        xcb_convert_selection(m_connection, m_window, Atom("CLIPBOARD"), Atom(mark), Atom(mark),
+                              XCB_CURRENT_TIME);
+        xcb_flush(m_connection);
+        QStringList requests;
+        for (QString line = NextLine(); !line.isNull() && line != mark; line = NextLine())
+            requests << line;
+        return requests;
+    }
+
+private:
+    xcb_atom_t Atom(const char* name) {
+        const auto cookie = xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(m_connection, cookie, nullptr), &std::free);
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+
+    QString NextLine() {
+        while (!m_owner.canReadLine())
+            if (!m_owner.waitForReadyRead(Patience()))
+                return {};
+        return QString::fromUtf8(m_owner.readLine()).trimmed();
+    }
+
+    QProcess m_owner;
+    bool m_ready = false;
+    xcb_connection_t* m_connection = nullptr;
+    xcb_window_t m_window = 0;
+};
 
 } // namespace
 
@@ -225,6 +287,65 @@ private slots:
         QCOMPARE(field.text(), Digits(LongestFieldText));
     }
 
+    // Keys queued faster than the window takes them, as a held key or a typing program
+    // sends them: all of them are in before the first box can open.
+    void aBurstOfKeysBeyondTheBoundWarnsOnce_data() {
+        QTest::addColumn<qsizetype>("held");
+        QTest::addColumn<int>("typed");
+        QTest::newRow("3,000 into a field eight short of the bound") << LongestFieldText - 8 << 3000;
+        QTest::newRow("12,000 into an empty field") << qsizetype(0) << 12000;
+    }
+
+    void aBurstOfKeysBeyondTheBoundWarnsOnce() {
+        QFETCH(qsizetype, held);
+        QFETCH(int, typed);
+        Window window;
+        EditField& field = *window.form->Edit4;
+        field.setFocus(Qt::TabFocusReason);
+        field.setText(QString(held, '1'));
+        ModalAnswerer answerer;
+        for (int i = 0; i < typed; ++i) {
+            const auto key = Qt::Key(Qt::Key_0 + i % 10);
+            const QString digit(QChar('0' + i % 10));
+            QApplication::postEvent(&field, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, digit));
+            QApplication::postEvent(&field, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, digit));
+        }
+        TRY_VERIFY(!answerer.boxes.isEmpty() && !QApplication::activeModalWidget());
+        QVERIFY(Settled());
+        QCOMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(answerer.boxes.front().text, trikolan::widgets::FieldTextTooLong);
+        QCOMPARE(field.text().size(), LongestFieldText);
+    }
+
+    void pasteThatYieldsNoTextLeavesTheFieldAsItWas_data() {
+        QTest::addColumn<QString>("clipboard");
+        QTest::newRow("a picture only") << "image";
+        QTest::newRow("an owner that never answers") << "silent";
+    }
+
+    // Each read of a clipboard whose owner never answers waits Qt's whole time-out.
+    void pasteThatYieldsNoTextLeavesTheFieldAsItWas() {
+        QFETCH(QString, clipboard);
+        Window window;
+        EditField& field = *window.form->Edit2;
+        field.setFocus(Qt::TabFocusReason);
+        QCOMPARE(field.selectedText(), "30");
+        TextlessClipboard owner(clipboard);
+        TRY_VERIFY(owner.Ready());
+        QCOMPARE(QApplication::clipboard()->text(), QString());
+        const QStringList oneRead = owner.Requests();
+
+        QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+        const QStringList paste = owner.Requests();
+        QVERIFY2(
+            paste.size() <= oneRead.size(),
+            qPrintable(
+                QString("one read asks for %1, the paste for %2").arg(oneRead.join(' '), paste.join(' '))));
+        QCOMPARE(field.text(), "30");
+        QCOMPARE(field.selectedText(), "30");
+        QVERIFY(!field.isUndoAvailable());
+    }
+
     void undoKeepsOneStep() {
         Window window;
         EditField& field = *window.form->Edit3;
@@ -254,6 +375,22 @@ private slots:
         QVERIFY(Settled());
         QTest::keySequence(&field, QKeySequence::Undo);
         QCOMPARE(field.text(), "1122");
+    }
+
+    // What the program reaches of Qt's line edit by Qt's own text, in the language the
+    // program speaks: the check fails when Qt renames its paste or no longer offers it.
+    void qtEditPartsAreWhereTheProgramLooksForThem() {
+        QLineEdit field;
+        QApplication::clipboard()->setText("28"); // before the menu is made, or its paste is off
+        const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+        QList<QAction*> pastes;
+        for (QAction* action : menu->actions())
+            if (trikolan::widgets::qtparts::IsPaste(*action))
+                pastes << action;
+        QVERIFY2(pastes.size() == 1,
+                 "Qt's line edit menu has no single entry named as QLineEdit::tr(\"&Paste\")");
+        pastes.front()->trigger();
+        QVERIFY2(field.text() == "28", "Qt's line edit menu entry named as its paste does not paste");
     }
 
     void droppedTextIsRefusedByTheFields_data() {

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <csignal>
 #include <memory>
 
 #include "Patience.h"
@@ -100,13 +101,11 @@ private slots:
     // First, while no window of this process has been active yet.
     void firstShownWindowHasItsFirstFieldFocusedAndSelected() {
         TForm1 form;
-        Form1 = &form;
         trikolan::program::ShowMainWindow(form);
         TRY_COMPARE(QApplication::focusWidget(), form.Edit3);
         QCOMPARE(form.Edit3->selectedText(), "28");
         QVERIFY(xserver::Xdotool({"key", "3"}));
         TRY_COMPARE(form.Edit3->text(), "3");
-        Form1 = nullptr;
     }
 
     void programNamesItselfAndTakesTheFocus() {
@@ -223,6 +222,47 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);
         QVERIFY2(errors.contains("no Qt platform plugin could be initialized"), qPrintable(errors));
+    }
+
+    void endingSignalEndsAProgramWhoseEventLoopNeverRuns_data() {
+        QTest::addColumn<int>("number");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+
+    void endingSignalEndsAProgramWhoseEventLoopNeverRuns() {
+        QFETCH(int, number);
+        QProcess program;
+        program.start(qEnvironmentVariable("TRIKOLAN_HELD_EVENT_LOOP"), {});
+        QVERIFY(program.waitForStarted(Patience()));
+        TRY_VERIFY(program.canReadLine() || program.waitForReadyRead(10));
+        QCOMPARE(program.readLine(), "ready\n");
+        ::kill(static_cast<pid_t>(program.processId()), number);
+        const bool ended = program.waitForFinished(Patience());
+        if (!ended)
+            program.kill();
+        QVERIFY(ended);
+        QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(program.exitCode(), number);
+    }
+
+    // Qt's accessibility bus waits for ever on its thread when that cannot start.
+    void startWithoutRoomForAThreadEndsWithAMessageAndStatus1() {
+#ifdef __SANITIZE_ADDRESS__
+        QSKIP("AddressSanitizer's shadow memory alone needs more address space than the limit");
+#endif
+        QProcess program;
+        program.start("/bin/sh",
+                      {"-c", "ulimit -v 100000 && exec \"$0\"", qEnvironmentVariable("TRIKOLAN_PROGRAM")});
+        const bool ended = program.waitForFinished(Patience());
+        if (!ended)
+            program.kill();
+        QVERIFY(ended);
+        const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        QVERIFY2(errors.contains("kein Thread"), qPrintable(errors));
     }
 };
 

@@ -80,8 +80,8 @@ fault message-label-guesses-format 'MessageLabel::MessageLabel(' \
 fault box-guesses-format 'class Box : public QMessageBox' \
     's/\n\s*setTextFormat\(Qt::PlainText\);//' boxes_test{,_wm}
 # The control that the returning focus leaves runs its own check.
-fault focus-return-unguarded 'OnExit && !s_focusReturning &&' \
-    's/OnExit && !s_focusReturning &&/OnExit \&\& (!s_focusReturning || true) \&\&/' input_checks_test{,_wm}
+fault focus-return-unguarded 'OnExit && flow.ChecksExit() &&' \
+    's/OnExit && flow.ChecksExit\(\) &&/OnExit \&\& (flow.ChecksExit() || true) \&\&/' input_checks_test{,_wm}
 # The first window has started the accessibility bridge, and a bus with it, before the avoidance.
 # shellcheck disable=SC2016 # the captures are perl's
 fault bus-avoided-too-late 'TForm1 window;' \

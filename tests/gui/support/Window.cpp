@@ -71,7 +71,6 @@ void GuiTest::initTestCase() {
 
 void GuiTest::init() {
     s_form = std::make_unique<TForm1>();
-    Form1 = s_form.get();
     trikolan::program::ShowMainWindow(*s_form);
     if (!QTest::qWaitForWindowActive(s_form.get(), Patience()))
         QFAIL(qPrintable(
@@ -83,7 +82,6 @@ void GuiTest::init() {
 
 void GuiTest::cleanup() {
     s_form.reset();
-    Form1 = nullptr;
     TRY_COMPARE(VisibleTopLevels(), QStringList());
 }
 
