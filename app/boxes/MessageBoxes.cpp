@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 #include "boxes/MessageLabel.h"
@@ -137,7 +138,7 @@ void FocusOnlyTheButtons(QMessageBox& box) {
 
 // A dialog of the window it speaks for, so that it stays with that window; as every
 // dialog, it offers no minimise or maximise. As wide as its text needs up to half the
-// screen, where Qt would cap it at 1000 pixels whatever the screen, and centred on the
+// screen, frame included, where Qt would cap it at 1000 pixels whatever the screen, and centred on the
 // screen once its size is known.
 class Box : public QMessageBox {
 public:
@@ -159,6 +160,7 @@ public:
         FocusOnlyTheButtons(*this);
         windowing::DeclareFixedSize(*this, windowing::Minimising::NotOffered);
         windowing::PlaceOnceFramed(*this, [this] { FitToScreen(); });
+        windowing::RefitOnScreenChanges(*this, [this] { FitToScreen(); });
     }
 
 protected:
@@ -213,14 +215,25 @@ private:
     // A box with its frame as high as the screen's area at most: where the text would
     // make it higher, more of the text's middle is left out.
     void FitToScreen() {
+        const QSize frameSize = windowing::FrameOf(*this).size();
+        if (m_label)
+            m_label->SetWrapWidth(TextRoom(frameSize.width() - width()));
         layout()->activate();
-        const int frame = windowing::FrameOf(*this).height() - height();
-        const int room = Screen().availableGeometry().height() - frame;
+        const int frame = frameSize.height() - height();
+        const int room = windowing::FreeArea(Screen()).height() - frame;
         if (m_label && BoxHeight() > room)
             ShortenText(room);
         const int width = layout()->totalMinimumSize().width();
         setFixedSize(width, layout()->totalHeightForWidth(width));
         windowing::CentreOnScreen(*this, Screen());
+    }
+
+    // How wide the text may be for the box, frame and all, to take half the screen's width
+    // at most: the icon, margins and spacing take their share.
+    int TextRoom(int frame) {
+        layout()->activate();
+        const int besideText = layout()->totalMinimumSize().width() - m_label->minimumSizeHint().width();
+        return std::max(1, Screen().geometry().width() / 2 - frame - besideText);
     }
 
     int BoxHeight() const { return layout()->totalHeightForWidth(layout()->totalMinimumSize().width()); }
