@@ -23,6 +23,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const QByteArray EndOfHeaders = "\r\n\r\n";
+const QByteArray EndOfLine = "\r\n";
+
+// Far more often than any wait of libcups' runs out.
+constexpr std::chrono::milliseconds TrickleEvery{100};
+const QByteArray Trickle = "X-Still-Coming: yes\r\n";
 
 int NonBlocking(int fd) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -73,6 +78,7 @@ struct Link {
     int program = -1;
     int scheduler = -1;
     QByteArray toScheduler, heldRequest, toProgram;
+    QByteArray trickled; // goes out ahead of toProgram, held or not
     bool programClosed = false, schedulerClosed = false, shutDownAtScheduler = false;
 
     // The program's request under way: its headers until they are whole, then its body.
@@ -89,6 +95,8 @@ struct Link {
     bool answerHeld = false;
     std::optional<Clock::time_point> holdUntil; // none while held for good
     bool holding = false;
+    bool statusLineOut = false;
+    Clock::time_point nextTrickle;
 
     bool Dead() const { return programClosed && schedulerClosed; }
     // A scheduler that does not read gets no more than a socket's worth ahead.
@@ -99,6 +107,8 @@ struct Link {
     // An answer came before the operation of its request: held until that is known.
     bool Undecided() const { return holding && operation < 0 && !inHeaders; }
     bool RequestUnfinished() const { return !inHeaders && bodyLeft > 0; }
+    bool Trickles(bool rule) const { return rule && holding && answerHeld; }
+    bool WritesProgram() const { return !trickled.isEmpty() || (!toProgram.isEmpty() && !holding); }
 };
 
 struct SchedulerRelay::State {
@@ -148,7 +158,7 @@ struct SchedulerRelay::State {
             UpdateHold(*link, now);
             fds.push_back({link->program,
                            static_cast<short>((link->ReadsProgram(rules.stall) ? POLLIN : 0) |
-                                              (!link->toProgram.isEmpty() && !link->holding ? POLLOUT : 0)),
+                                              (link->WritesProgram() ? POLLOUT : 0)),
                            0});
             fds.push_back({link->scheduler,
                            static_cast<short>((link->schedulerClosed ? 0 : POLLIN) |
@@ -157,10 +167,18 @@ struct SchedulerRelay::State {
             if (link->holding && link->holdUntil) {
                 const auto left =
                     std::chrono::ceil<std::chrono::milliseconds>(*link->holdUntil - now).count();
-                timeout = timeout < 0 ? int(left) : std::min(timeout, int(left));
+                timeout = Sooner(timeout, left);
             }
+            if (link->Trickles(rules.answerTrickles))
+                timeout = Sooner(
+                    timeout, std::chrono::ceil<std::chrono::milliseconds>(link->nextTrickle - now).count());
         }
         return fds;
+    }
+
+    static int Sooner(int timeout, qint64 left) {
+        const int bounded = int(std::max<qint64>(0, left));
+        return timeout < 0 ? bounded : std::min(timeout, bounded);
     }
 
     void UpdateHold(Link& link, Clock::time_point now) {
@@ -187,6 +205,8 @@ struct SchedulerRelay::State {
 
     void Serve(Link& link) {
         UpdateHold(link, Clock::now());
+        if (link.Trickles(rules.answerTrickles))
+            TrickleAnswer(link, Clock::now());
         if (link.ReadsProgram(rules.stall))
             ReadProgram(link);
         if (!link.schedulerClosed)
@@ -194,7 +214,9 @@ struct SchedulerRelay::State {
         if (!link.schedulerClosed && !link.toScheduler.isEmpty() &&
             !WriteSome(link.scheduler, link.toScheduler))
             CloseScheduler(link);
-        if (!link.programClosed && !link.holding && !link.toProgram.isEmpty() &&
+        if (!link.programClosed && !link.trickled.isEmpty() && !WriteSome(link.program, link.trickled))
+            CloseProgram(link);
+        if (!link.programClosed && link.WritesProgram() && link.trickled.isEmpty() &&
             !WriteSome(link.program, link.toProgram))
             CloseProgram(link);
         // Both ends as the scheduler and the program left them.
@@ -203,8 +225,26 @@ struct SchedulerRelay::State {
             ::shutdown(link.scheduler, SHUT_WR);
             link.shutDownAtScheduler = true;
         }
-        if (link.schedulerClosed && !link.programClosed && link.toProgram.isEmpty())
+        if (link.schedulerClosed && !link.programClosed && link.toProgram.isEmpty() &&
+            link.trickled.isEmpty())
             CloseProgram(link);
+    }
+
+    // libcups passes over a header it does not know.
+    static void TrickleAnswer(Link& link, Clock::time_point now) {
+        if (now < link.nextTrickle)
+            return;
+        link.nextTrickle = now + TrickleEvery;
+        if (link.statusLineOut) {
+            link.trickled += Trickle;
+            return;
+        }
+        const qsizetype end = link.toProgram.indexOf(EndOfLine);
+        if (end < 0)
+            return;
+        link.trickled += link.toProgram.left(end + EndOfLine.size());
+        link.toProgram.remove(0, end + EndOfLine.size());
+        link.statusLineOut = true;
     }
 
     void ReadProgram(Link& link) {
@@ -240,6 +280,8 @@ struct SchedulerRelay::State {
         if (!held)
             return;
         link.answerHeld = heldAnAnswer = true;
+        link.statusLineOut = false;
+        link.nextTrickle = Clock::now();
         if (rules.answerHeldFor != ForGood)
             link.holdUntil = Clock::now() + rules.answerHeldFor;
     }
@@ -318,6 +360,7 @@ struct SchedulerRelay::State {
     static void CloseProgram(Link& link) {
         link.programClosed = true;
         link.toProgram.clear();
+        link.trickled.clear();
         ::close(std::exchange(link.program, -1));
     }
 };

@@ -20,6 +20,10 @@ public:
         // moment its first byte comes from the scheduler.
         ipp_op_t answerHeldTo = IPP_OP_CUPS_INVALID;
         std::chrono::milliseconds answerHeldFor = ForGood;
+        // While held, the answer seems to be on its way: its status line goes out, then a
+        // header of no meaning every so often, so that no wait of the program's for the
+        // rest runs out.
+        bool answerTrickles = false;
         // Of a request of this operation only its first bytes go on, counted from the
         // start of its HTTP request line; the rest, and whatever follows, waits for
         // Release(). With `stall`, the relay then stops reading from the program as well.
