@@ -78,7 +78,9 @@ struct Link {
     int program = -1;
     int scheduler = -1;
     QByteArray toScheduler, heldRequest, toProgram;
-    QByteArray trickled; // goes out ahead of toProgram, held or not
+    QByteArray trickled;   // goes out ahead of toProgram, held or not
+    QByteArray undecided;  // of a request that may be refused, until its operation is known
+    bool refusing = false; // the rest of the request under way is dropped
     bool programClosed = false, schedulerClosed = false, shutDownAtScheduler = false;
 
     // The program's request under way: its headers until they are whole, then its body.
@@ -107,6 +109,7 @@ struct Link {
     // An answer came before the operation of its request: held until that is known.
     bool Undecided() const { return holding && operation < 0 && !inHeaders; }
     bool RequestUnfinished() const { return !inHeaders && bodyLeft > 0; }
+    bool RequestEnded() const { return inHeaders && headers.isEmpty(); }
     bool Trickles(bool rule) const { return rule && holding && answerHeld; }
     bool WritesProgram() const { return !trickled.isEmpty() || (!toProgram.isEmpty() && !holding); }
 };
@@ -119,7 +122,7 @@ struct SchedulerRelay::State {
     mutable std::mutex mutex;
     std::vector<std::unique_ptr<Link>> links;
     bool released = false, stopping = false;
-    bool heldAnAnswer = false, tookAWholeCutRequest = false, answeredUnfinished = false;
+    bool heldAnAnswer = false, tookAWholeCutRequest = false, answeredUnfinished = false, refused = false;
     std::thread thread;
 
     void Wake() const {
@@ -295,9 +298,34 @@ struct SchedulerRelay::State {
                 return;
             }
             const qsizetype taken = link.inHeaders ? TakeHeaders(link, bytes) : TakeBody(link, bytes);
-            link.toScheduler += bytes.left(taken);
+            ToScheduler(link, bytes.left(taken));
             bytes.remove(0, taken);
         }
+    }
+
+    // A request that may be refused goes on only once its operation is known.
+    void ToScheduler(Link& link, const QByteArray& part) {
+        if (link.refusing) {
+            link.refusing = !link.RequestEnded();
+            return;
+        }
+        if (released || rules.requestRefused == IPP_OP_CUPS_INVALID) {
+            link.toScheduler += part;
+            return;
+        }
+        link.undecided += part;
+        // The operation of a request that ended stays known until the next one's headers end.
+        const bool ended = link.RequestEnded();
+        if (!ended && (link.inHeaders || link.operation < 0))
+            return;
+        if (link.operation == rules.requestRefused) {
+            refused = true;
+            link.refusing = !ended;
+            link.toProgram += "HTTP/1.1 " + rules.refusal + "\r\nContent-Length: 0\r\n\r\n";
+            link.undecided.clear();
+            return;
+        }
+        link.toScheduler += std::exchange(link.undecided, {});
     }
 
     qsizetype TakeHeaders(Link& link, const QByteArray& bytes) {
@@ -407,6 +435,11 @@ QByteArray SchedulerRelay::Address() const {
 bool SchedulerRelay::HeldAnAnswer() const {
     const std::lock_guard lock(m_state->mutex);
     return m_state->heldAnAnswer;
+}
+
+bool SchedulerRelay::RefusedARequest() const {
+    const std::lock_guard lock(m_state->mutex);
+    return m_state->refused;
 }
 
 bool SchedulerRelay::TookAWholeCutRequest() const {

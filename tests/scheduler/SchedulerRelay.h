@@ -30,6 +30,11 @@ public:
         ipp_op_t requestCutIn = IPP_OP_CUPS_INVALID;
         qint64 requestCutAfter = 0;
         bool stall = false;
+        // Each request of this operation the relay answers itself with this HTTP status,
+        // such as "413 Request Entity Too Large", as a scheduler that refuses a request by its
+        // header would; the scheduler sees none of it, and what of it follows is dropped.
+        ipp_op_t requestRefused = IPP_OP_CUPS_INVALID;
+        QByteArray refusal{};
     };
 
     explicit SchedulerRelay(const Rules& rules);
@@ -46,6 +51,8 @@ public:
     bool TookAWholeCutRequest() const;
     // Whether the program was still sending a request, unread, when its held answer went out.
     bool AnsweredAnUnfinishedRequest() const;
+    // Whether the relay has refused a request in the scheduler's place.
+    bool RefusedARequest() const;
 
     // Lets everything held back go on, now and from now on.
     void Release();
