@@ -25,8 +25,9 @@ using Clock = std::chrono::steady_clock;
 const QByteArray EndOfHeaders = "\r\n\r\n";
 const QByteArray EndOfLine = "\r\n";
 
-// Far more often than any wait of libcups' runs out.
-constexpr std::chrono::milliseconds TrickleEvery{100};
+// Well within a wait of libcups' for an answer, as the program sets it (seconds), so that
+// only a bound on the whole of a talk ends it.
+constexpr std::chrono::milliseconds TrickleEvery{1000};
 const QByteArray Trickle = "X-Still-Coming: yes\r\n";
 
 int NonBlocking(int fd) {
