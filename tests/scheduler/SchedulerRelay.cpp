@@ -458,6 +458,7 @@ void SchedulerRelay::Release() {
         const std::lock_guard lock(m_state->mutex);
         m_state->released = true;
         for (const auto& link : m_state->links) {
+            link->toScheduler += std::exchange(link->undecided, {});
             link->toScheduler += link->heldRequest;
             link->heldRequest.clear();
             link->cutting = false;

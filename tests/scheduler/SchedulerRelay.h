@@ -8,9 +8,10 @@
 
 // A way to the test scheduler of with-cups.sh over loopback TCP, on a thread of its own, so
 // that a program in the test's own process can wait on it. It passes everything on both
-// ways, except what its rules hold back; a test points CUPS_SERVER, or libcups, at Address().
-// Like the scheduler it stands for, it stops reading from the program once the scheduler has
-// closed the connection, and closes the program's side once all the answer has gone out.
+// ways, except what its rules hold back or answer in the scheduler's place; a test points
+// CUPS_SERVER, or libcups, at Address(). Like the scheduler it stands for, it stops reading
+// from the program once the scheduler has closed the connection, and closes the program's
+// side once all the answer has gone out.
 class SchedulerRelay {
 public:
     static constexpr std::chrono::milliseconds ForGood{-1}; // until Release()
