@@ -8,10 +8,10 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "Keyboard.h"
 #include "ModalAnswerer.h"
 #include "Patience.h"
 #include "Window.h"
-#include "WindowManagerKeys.h"
 #include "XServer.h"
 #include "widgets/EditField.h"
 #include "windowing/ScreenPlacement.h"
@@ -375,7 +375,7 @@ private slots:
         if (windowManagerKeys.isEmpty())
             QCOMPARE(QProcess::execute("xdotool", xdotoolCommand), 0);
         else
-            QVERIFY(windowmanager::PressKeys(windowManagerKeys));
+            QVERIFY(keyboard::Press(windowManagerKeys));
         QVERIFY(program.waitForFinished(Patience()));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
