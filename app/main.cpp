@@ -13,6 +13,8 @@ int Run(char* programName) {
     // Qt reads options of its own from the command line; the program takes none.
     char* qtArgv[] = {programName, nullptr};
     int qtArgc = 1;
+    if (!trikolan::program::FilesCanBeOpened())
+        return 1;
     trikolan::program::AvoidSessionBusAutolaunch();
     trikolan::windowing::PreferXwaylandOnGnome();
     const auto application = trikolan::program::StartApplication(qtArgc, qtArgv);

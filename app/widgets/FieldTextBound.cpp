@@ -14,6 +14,7 @@
 #include <functional>
 #include <utility>
 
+#include "accessibility/BoundField.h"
 #include "widgets/OneStepUndo.h"
 #include "widgets/QtEditParts.h"
 
@@ -122,6 +123,7 @@ private:
 } // namespace
 
 void BoundUserText(QLineEdit& field, std::function<void()> refused) {
+    accessibility::OfferEditsAsTheUsers(field);
     field.setValidator(new LengthValidator(&field));
     auto* check = new PasteCheck(field, std::move(refused));
     QObject::connect(&field, &QLineEdit::inputRejected, check, [check] { check->Report(); });

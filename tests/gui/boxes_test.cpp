@@ -193,6 +193,12 @@ private slots:
         row("120 digits", QString(120, '7'));
         row("300 letters", QString(300, 'W'));
         row("words and a long run", "eins zwei drei " + QString(200, 'm') + " vier");
+        // A box shows up to 2,001 characters of its text; beyond, the first and last 1,000.
+        const QString longest = QString(2001 - ConversionMessage(QString()).size(), 'W');
+        row("the longest message shown whole", longest);
+        const QString shortened = ConversionMessage(longest + 'W');
+        QTest::newRow("one character more, shortened in the middle")
+            << longest + 'W' << shortened.left(1000) + QChar(0x2026) + shortened.right(1000);
         const QString huge = QString(3000, 'W');
         const QString message = ConversionMessage(huge);
         QTest::newRow("3,000 letters, shortened in the middle")

@@ -236,6 +236,44 @@ private slots:
         QVERIFY2(busy < 0.5, qPrintable(QString("a core %1 % busy").arg(100 * busy)));
     }
 
+    // The check reads the text where the key takes it from: Shift+Insert from the
+    // clipboard, Ctrl+Shift+Insert from the selection.
+    void pasteKeyIsCheckedAgainstTheTextItPastes_data() {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("fromSelection");
+        QTest::addColumn<bool>("longOnTheOther");
+        const int shift = Qt::ShiftModifier, controlShift = Qt::ControlModifier | Qt::ShiftModifier;
+        QTest::newRow("Shift+Insert, too long") << shift << false << false;
+        QTest::newRow("Shift+Insert, the selection too long") << shift << false << true;
+        QTest::newRow("Ctrl+Shift+Insert, too long") << controlShift << true << false;
+        QTest::newRow("Ctrl+Shift+Insert, the clipboard too long") << controlShift << true << true;
+    }
+
+    void pasteKeyIsCheckedAgainstTheTextItPastes() {
+        QFETCH(int, modifiers);
+        QFETCH(bool, fromSelection);
+        QFETCH(bool, longOnTheOther);
+        EditField& edit = field("Edit1");
+        edit.clear();
+        edit.setFocus(Qt::TabFocusReason);
+        const QString tooLong = Digits(LongestFieldText + 1);
+        const QString pasted = longOnTheOther ? QStringLiteral("22") : tooLong;
+        const QString other = longOnTheOther ? tooLong : QStringLiteral("22");
+        QApplication::clipboard()->setText(fromSelection ? other : pasted, QClipboard::Clipboard);
+        QApplication::clipboard()->setText(fromSelection ? pasted : other, QClipboard::Selection);
+        ModalAnswerer answerer;
+        QTest::keyClick(&edit, Qt::Key_Insert, Qt::KeyboardModifiers(modifiers));
+        QVERIFY(Settled());
+        if (longOnTheOther) {
+            QCOMPARE(answerer.boxes.size(), 0);
+            QCOMPARE(edit.text(), "22");
+        } else {
+            QCOMPARE(answerer.boxes.size(), 1);
+            QCOMPARE(answerer.boxes.front().text, trikolan::widgets::FieldTextTooLong);
+            QCOMPARE(edit.text(), QString());
+        }
+    }
+
     void typingBeyondTheBoundIsRefused() {
         Window window;
         EditField& field = *window.form->Edit1;
