@@ -167,6 +167,9 @@ private slots:
         QVERIFY(home.isValid() && runtime.isValid());
         QProcessEnvironment environment;
         environment.insert("DISPLAY", qEnvironmentVariable("DISPLAY"));
+        // A display that asks for a key (Xwayland's) is no display without it.
+        if (qEnvironmentVariableIsSet("XAUTHORITY"))
+            environment.insert("XAUTHORITY", qEnvironmentVariable("XAUTHORITY"));
         environment.insert("HOME", home.path());
         std::unique_ptr<SessionBus> sessionBus;
         if (bus.startsWith("runtime folder"))

@@ -8,11 +8,15 @@
 #include <QTest>
 #include <QWindow>
 
+#include "Keyboard.h"
 #include "ModalAnswerer.h"
 #include "Patience.h"
 #include "Unit1.h"
 #include "boxes/MessageBoxes.h"
 #include "program/Application.h"
+#include "widgets/EditField.h"
+
+#include <X11/keysym.h>
 
 namespace {
 
@@ -138,6 +142,33 @@ private slots:
         QVERIFY(closed);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QVERIFY(form.isVisible());
+    }
+
+    // A key typed as soon as the box has gone after OK reaches the field it went back to:
+    // the compositor gives the keyboard back to the window at once.
+    void keyTypedRightAfterABoxReachesTheField() {
+        QVERIFY(keyboard::Attach());
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form, Patience()));
+        TRY_VERIFY(form.isActiveWindow());
+        form.Edit1->setText("9");
+        form.Edit1->setFocus(Qt::TabFocusReason);
+        bool boxHadTheKeyboard = false, closedByOk = false;
+        ModalAnswerer answerer;
+        answerer.whileBoxOpen = [&](QMessageBox& box) {
+            boxHadTheKeyboard = QTest::qWaitFor([&] { return box.isActiveWindow(); }, Patience());
+            closedByOk =
+                keyboard::Press({XK_Return}) && QTest::qWaitFor([&] { return !box.isVisible(); }, Patience());
+        };
+        QVERIFY(keyboard::Press({XK_Tab}));
+        // Done once the box has been answered and its run has ended.
+        TRY_COMPARE(answerer.boxes.size(), 1);
+        QVERIFY(keyboard::Press({XK_3}));
+        QVERIFY(boxHadTheKeyboard);
+        QVERIFY(closedByOk);
+        TRY_COMPARE(form.Edit1->text(), "3");
+        QCOMPARE(QApplication::focusWidget(), form.Edit1);
     }
 };
 

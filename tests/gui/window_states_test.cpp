@@ -158,19 +158,34 @@ private slots:
         QCOMPARE(after, before);
     }
 
-    // A box never leaves its window blocked with nothing in sight.
+    // A box never leaves its window blocked with nothing in sight: minimised, it takes the
+    // window with it; where the window manager offers no minimising of a box (mutter), a
+    // request for it leaves both in sight.
     void minimisedBoxTakesTheWindowWithIt() {
         if (WindowManager().isEmpty())
             QSKIP("only a window manager minimises");
         Window window;
         TForm1& form = *window.form;
         const auto hidden = [](WId shown) { return HasState(shown, "_NET_WM_STATE_HIDDEN"); };
-        bool boxMinimised = false, windowMinimisedWithIt = false, windowRestored = false,
-             boxRestoredWithIt = false;
+        bool offered = false, boxMinimised = false, windowMinimisedWithIt = false, windowRestored = false,
+             boxRestoredWithIt = false, bothInSight = false;
         QVERIFY(WhileABoxIsOpen(form, [&](QMessageBox& box) {
             const WId id = box.winId();
-            if (!QTest::qWaitFor([&] { return xserver::Viewable(id); }, Patience()))
+            QString actions;
+            if (!QTest::qWaitFor(
+                    [&] {
+                        return xserver::Viewable(id) &&
+                               !(actions = xserver::Property(id, "_NET_WM_ALLOWED_ACTIONS")).isEmpty();
+                    },
+                    Patience()))
                 return;
+            // fluxbox minimises whatever its list says.
+            offered = actions.contains("_NET_WM_ACTION_MINIMIZE") || WindowManager() == "fluxbox";
+            if (!offered) {
+                bothInSight = xserver::Xdotool({"windowminimize", QString::number(id)}) &&
+                              WindowManagerCaughtUp(id) && !hidden(id) && !hidden(form.winId());
+                return;
+            }
             // fluxbox now and then drops the request for a window it has only just mapped.
             boxMinimised = QTest::qWaitFor(
                 [&] {
@@ -185,6 +200,10 @@ private slots:
             windowRestored = QTest::qWaitFor([&] { return !hidden(form.winId()); }, Patience());
             boxRestoredWithIt = QTest::qWaitFor([&] { return !hidden(id) && box.isVisible(); }, Patience());
         }));
+        if (!offered) {
+            QVERIFY(bothInSight);
+            return;
+        }
         QVERIFY(boxMinimised);
         QVERIFY(windowMinimisedWithIt);
         QVERIFY(windowRestored);

@@ -8,12 +8,15 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "Keyboard.h"
 #include "ModalAnswerer.h"
 #include "Patience.h"
 #include "Window.h"
 #include "XServer.h"
 #include "widgets/EditField.h"
 #include "windowing/ScreenPlacement.h"
+
+#include <X11/keysym.h>
 
 using trikolan::widgets::EditField;
 
@@ -329,16 +332,23 @@ private slots:
 
     void closingTheWindowEndsTheProgramWithoutAQuestion_data() {
         QTest::addColumn<QStringList>("xdotoolCommand");
+        QTest::addColumn<QList<quint32>>("windowManagerKeys");
         const QPoint ende = ClickPoint(&TForm1::Button3);
-        QTest::newRow("Ende") << QStringList{
-            "mousemove", "--window", "%1", QString::number(ende.x()), QString::number(ende.y()),
-            "click",     "1"};
+        QTest::newRow("Ende") << QStringList{"mousemove",
+                                             "--window",
+                                             "%1",
+                                             QString::number(ende.x()),
+                                             QString::number(ende.y()),
+                                             "click",
+                                             "1"}
+                              << QList<quint32>();
         if (qEnvironmentVariableIsSet("TRIKOLAN_WINDOW_MANAGER"))
-            QTest::newRow("Alt+F4") << QStringList{"key", "alt+F4"};
+            QTest::newRow("Alt+F4") << QStringList() << QList<quint32>{XK_Alt_L, XK_F4};
     }
 
     void closingTheWindowEndsTheProgramWithoutAQuestion() {
         QFETCH(QStringList, xdotoolCommand);
+        QFETCH(QList<quint32>, windowManagerKeys);
         // The program runs in a process of its own, where this test's window would be in its way.
         Window().form->close();
         QProcess program;
@@ -352,7 +362,10 @@ private slots:
         if (qEnvironmentVariableIsSet("TRIKOLAN_WINDOW_MANAGER"))
             TRY_COMPARE(QProcess::execute("xdotool", {"windowactivate", "--sync", windowId}), 0);
         xdotoolCommand.replaceInStrings("%1", windowId);
-        QCOMPARE(QProcess::execute("xdotool", xdotoolCommand), 0);
+        if (windowManagerKeys.isEmpty())
+            QCOMPARE(QProcess::execute("xdotool", xdotoolCommand), 0);
+        else
+            QVERIFY(keyboard::Press(windowManagerKeys));
         QVERIFY(program.waitForFinished(Patience()));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);

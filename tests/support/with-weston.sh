@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Runs a command as a Wayland client of a headless weston compositor of its own:
+# Runs a command as a Wayland client of a weston compositor of its own, on an Xvfb server
+# of its own that weston shows its output in, so that X's keys (xdotool with the display
+# in TRIKOLAN_KEYBOARD_DISPLAY) reach weston as its keyboard's:
 #   with-weston.sh command...
 set -euo pipefail
+if [ -z "${TRIKOLAN_KEYBOARD_DISPLAY:-}" ]; then
+    exec "$(dirname "${BASH_SOURCE[0]}")/with-x.sh" env TRIKOLAN_KEYBOARD_DISPLAY=on-x "$0" "$@"
+fi
+export TRIKOLAN_KEYBOARD_DISPLAY=$DISPLAY
 # shellcheck source-path=SCRIPTDIR source=patience.sh
 source "$(dirname "${BASH_SOURCE[0]}")/patience.sh"
 
@@ -15,8 +21,12 @@ cleanup() {
 trap cleanup EXIT
 
 export XDG_RUNTIME_DIR="$runtime"
-weston --backend=headless-backend.so --socket=wayland-trikolan --width=1280 --height=1024 --idle-time=0 \
-    >"$runtime/weston.log" 2>&1 &
+# weston's desktop shell gives the keyboard to the window below a closed one only once its
+# fading out of the closed one ends, about a second later: keys typed meanwhile go to no
+# window, in any program. Without the fade it gives it at once.
+printf '[shell]\nclose-animation=none\n' >"$runtime/weston.ini"
+weston --config="$runtime/weston.ini" --backend=x11-backend.so --use-pixman --socket=wayland-trikolan \
+    --width=1280 --height=1024 --idle-time=0 >"$runtime/weston.log" 2>&1 &
 weston_pid=$!
 # Its socket is there once it takes clients; one that ends at start will never make it.
 socket_or_ended() {
@@ -37,6 +47,18 @@ weston_did_not_start() {
 if ! wait_for "weston's socket $runtime/wayland-trikolan" socket_or_ended || ! [ -S "$runtime/wayland-trikolan" ]; then
     weston_did_not_start
 fi
+# X's keys go to weston's window.
+weston_window() {
+    xdotool search --class '^Weston Compositor$' 2>/dev/null | head -1
+}
+weston_shown() {
+    [ -n "$(weston_window)" ]
+}
+if ! wait_for "weston's window on $DISPLAY" weston_shown; then
+    cat "$runtime/weston.log" >&2
+    exit 1
+fi
+xdotool windowfocus --sync "$(weston_window)"
 export WAYLAND_DISPLAY=wayland-trikolan
 export QT_QPA_PLATFORM=wayland
 # The window is drawn by Qt's raster engine into shared memory either way. Qt's default EGL

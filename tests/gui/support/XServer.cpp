@@ -95,6 +95,9 @@ quint64 FocusedWindow() {
 }
 
 quint64 ProgramWindow(qint64 processId, const QString& name) {
+    // A process that has ended has the id 0, which xdotool takes for any window.
+    if (processId <= 0)
+        return 0;
     const QString found =
         Output("xdotool", {"search", "--onlyvisible", "--pid", QString::number(processId), "--name", name});
     return found.section('\n', 0, 0).toULongLong();
