@@ -178,6 +178,14 @@ protected:
         return true;
     }
 
+    // A window system's word of an earlier size may come after the box has been given its
+    // own, under load, and Qt takes the box for that size until the latest word comes.
+    void resizeEvent(QResizeEvent* event) override {
+        QMessageBox::resizeEvent(event);
+        if (isVisible() && HasItsOwnSize())
+            QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+    }
+
     void changeEvent(QEvent* event) override {
         QMessageBox::changeEvent(event);
         const bool restyled = event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
@@ -214,6 +222,10 @@ private:
     // each time: a fit to less room, as while Qt, slow to learn of the box's size, takes
     // its frame for higher than it is, lasts only until the next.
     void FitToScreen() {
+        // Fitted to its own size, once it has it again: at another, it would be centred
+        // for that size and take its frame for the difference.
+        if (minimumSize() == maximumSize() && !HasItsOwnSize())
+            return;
         layout()->activate();
         const int frame = windowing::FrameOf(*this).height() - height();
         const int room = Screen().availableGeometry().height() - frame;
@@ -223,6 +235,8 @@ private:
         setFixedSize(width, layout()->totalHeightForWidth(width));
         windowing::CentreOnScreen(*this, Screen());
     }
+
+    bool HasItsOwnSize() const { return minimumSize() == maximumSize() && size() == maximumSize(); }
 
     int BoxHeight() const { return layout()->totalHeightForWidth(layout()->totalMinimumSize().width()); }
 
