@@ -32,8 +32,6 @@ using trikolan::accessibility::CaptionPanel;
 using trikolan::widgets::EditField;
 using trikolan::widgets::RichEdit;
 
-TForm1* Form1 = nullptr;
-
 namespace {
 
 const QString ProgramTitle = QStringLiteral("Trikolan %1").arg(trikolan::Version);
@@ -135,7 +133,6 @@ std::pair<QLabel*, EditField*> TForm1::MakeMeasure(QWidget* panel, std::size_t r
     trikolan::accessibility::LabelField(*caption, *field);
     field->setObjectName(FromUtf8(measure.Field));
     field->setGeometry(fieldLeft, top, 26, 21);
-    field->setAccessibleName(caption->text());
     field->OnKeyPress = [this](QObject* sender, QChar& key) { RunHandler([&] { InputCheck(sender, key); }); };
     field->OnExit = [this](QObject* sender) { RunHandler([&] { ValueCheck(sender); }); };
     field->OnTextRefused = [](QObject* /*sender*/) {

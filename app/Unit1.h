@@ -35,6 +35,35 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
+    // The controls keep the names of the form's layout. What each is, as the window shows
+    // it from left to right (the foot's group first, then the yarn's):
+    //
+    //   name          caption or text                role
+    //   GroupBox2     "Fußmaße"                      the foot's measures, top left
+    //   Label3        "Umfang am Spann"              caption of Edit3
+    //   Edit3         "28"                           instep circumference in cm; first in the tab order
+    //   Label4        "Höhe Schaft"                  caption of Edit4
+    //   Edit4         "15"                           leg height in cm
+    //   Label5        "Fußlänge komplett"            caption of Edit5
+    //   Edit5         "25"                           whole foot length in cm
+    //   GroupBox1     "Wolle"                        the yarn's gauge, right of GroupBox2
+    //   Label1        "Maschen / 10cm"               caption of Edit1
+    //   Edit1         "22"                           stitches per 10 cm
+    //   Label2        "Reihen / 10cm"                caption of Edit2
+    //   Edit2         "30"                           rows per 10 cm
+    //   Button1       "Berechnen"                    calculates the plan into RichEdit1
+    //   Button2       "Drucken"                      prints RichEdit1's lines through PrintDialog1
+    //   Button3       "Ende"                         closes the window
+    //   PrintDialog1  (not shown)                    the printer choice, loaded with printing
+    //   Bevel1        (frame)                        raised frame around Image1
+    //   Image1        photograph                     the socks, right of the buttons
+    //   Label6        "Trikolan " and the version    credits at the top right, the title first
+    //   Label7        "Sockenrechner"
+    //   Label8        "von oben"
+    //   Label9        "frei für Handstrickerinnen"   under them, in the smaller credit face
+    //   RichEdit1     (empty)                        the read-only instructions, the lower part
+    //
+    // The fields' names, captions, defaults and bounds come from calc's MeasureTable.
     QGroupBox* GroupBox1;
     QLabel* Label1;
     trikolan::widgets::EditField* Edit1;
@@ -84,5 +113,3 @@ private:
     trikolan::SockPlan m_plan;
     std::unique_ptr<trikolan::printing::PrintDialog> m_printDialog;
 };
-
-extern TForm1* Form1;

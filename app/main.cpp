@@ -5,6 +5,7 @@
 #include "program/Application.h"
 #include "program/EndingSignals.h"
 #include "program/StartUp.h"
+#include "windowing/Platform.h"
 
 namespace {
 
@@ -12,7 +13,10 @@ int Run(char* programName) {
     // Qt reads options of its own from the command line; the program takes none.
     char* qtArgv[] = {programName, nullptr};
     int qtArgc = 1;
+    if (!trikolan::program::FilesCanBeOpened())
+        return 1;
     trikolan::program::AvoidSessionBusAutolaunch();
+    trikolan::windowing::PreferXwaylandOnGnome();
     const auto application = trikolan::program::StartApplication(qtArgc, qtArgv);
     if (!trikolan::program::ThreadsCanStart())
         return 1;
@@ -21,7 +25,6 @@ int Run(char* programName) {
     trikolan::program::SetUpApplication(*application);
 
     TForm1 window;
-    Form1 = &window;
     trikolan::program::ShowMainWindow(window);
     return QApplication::exec();
 }

@@ -2,14 +2,16 @@
 
 #include <QAbstractButton>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
 #include <QWidget>
 
 // The controls of a window as the user sees them: kind, place, size and text, the contents
-// of group boxes and plain panels included, in a stable order. The start-up benchmark and
-// its baseline both list their windows with it, so that the baseline stays a fair one.
+// of group boxes and plain panels included, in a stable order, and its icon. The start-up
+// benchmark and its baseline both list their windows with it, so that the baseline stays a
+// fair one.
 namespace trikolan::bench {
 
 // The Qt class a control is, or is made from.
@@ -49,6 +51,14 @@ inline QStringList Controls(const QWidget& parent) {
     }
     controls.sort();
     return controls;
+}
+
+// The window's controls and the sizes its icon comes in.
+inline QStringList Appearance(const QWidget& window) {
+    QStringList sizes;
+    for (const QSize& size : window.windowIcon().availableSizes())
+        sizes << QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    return Controls(window) << "icon " + sizes.join(' ');
 }
 
 } // namespace trikolan::bench

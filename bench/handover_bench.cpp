@@ -1,7 +1,8 @@
 // From OK in the print dialog until the scheduler has completed the job, against the print
 // system's own client handing over the same document: `lp -d` of the program's own PDF to the
-// same queue, watched the same way. The two take turns; medians and their ratio are printed,
-// nothing is asserted.
+// same queue, watched the same way. Measured twice: on the window in this process, and on the
+// program in its own process, driven from outside as a user would. The program and lp take
+// turns; medians and their ratios are printed, nothing is asserted.
 // Run against the test print system on an X server:
 //   tests/support/with-cups.sh tests/support/with-x.sh build/default/bench/handover_bench [ROUNDS]
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include "ModalAnswerer.h"
 #include "TestScheduler.h"
 #include "Unit1.h"
+#include "XServer.h"
 #include "printing/loader/LoadedPrintDialog.h"
 #include "program/Application.h"
 
@@ -63,6 +65,69 @@ double LpHandover(const QString& document) {
     });
 }
 
+// Waits for a condition a few milliseconds at a time; false once it has not come in 20 s.
+bool WaitFor(const std::function<bool()>& condition) {
+    QElapsedTimer waiting;
+    waiting.start();
+    while (!condition()) {
+        if (waiting.elapsed() > 20000)
+            return false;
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// The program in a process of its own, as a user has it: "Drucken" clicked, and the dialog's
+// OK given by a Return without delay; the clock starts as the key goes out.
+class ProgramFromOutside {
+public:
+    ProgramFromOutside() = default;
+    ~ProgramFromOutside() {
+        m_program.terminate();
+        m_program.waitForFinished();
+    }
+    ProgramFromOutside(const ProgramFromOutside&) = delete;
+    ProgramFromOutside& operator=(const ProgramFromOutside&) = delete;
+
+    bool Start() {
+        m_program.start(TRIKOLAN_PROGRAM, {});
+        return m_program.waitForStarted() &&
+               WaitFor([&] { return (m_window = xserver::ProgramWindow(m_program.processId())) != 0; }) &&
+               WaitFor([&] { return xserver::FocusedWindow() == m_window; }) &&
+               xserver::ClickAt(m_window, {360, 17}); // "Berechnen"
+    }
+
+    double Handover() {
+        if (!xserver::ClickAt(m_window, {360, 47}) || // "Drucken"
+            !WaitFor([&] { return xserver::FocusedWindow() == Dialog() && Dialog() != 0; }))
+            return -1;
+        const double milliseconds = ::Handover([&](QElapsedTimer& clock) {
+            clock.start();
+            xserver::Xdotool({"key", "--delay", "0", "Return"});
+            m_keyMilliseconds.push_back(double(clock.nsecsElapsed()) / 1e6);
+        });
+        const bool closed = WaitFor([&] { return Dialog() == 0 && xserver::FocusedWindow() == m_window; });
+        return closed ? milliseconds : -1;
+    }
+
+    // How long xdotool took to start and send each key, which its figure includes: the key
+    // reaches the program at some moment before xdotool has ended.
+    const std::vector<double>& KeyMilliseconds() const { return m_keyMilliseconds; }
+
+private:
+    // The print dialog: the program's other window.
+    quint64 Dialog() const {
+        for (const quint64 window : xserver::ShownWindows(m_program.processId()))
+            if (window != m_window)
+                return window;
+        return 0;
+    }
+
+    QProcess m_program;
+    quint64 m_window = 0;
+    std::vector<double> m_keyMilliseconds;
+};
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -77,7 +142,6 @@ int main(int argc, char** argv) {
     trikolan::printing::LookForLibraryIn(TRIKOLAN_PRINTING_BUILD_FOLDER);
     trikolan::program::SetUpApplication(application);
     TForm1 window;
-    Form1 = &window;
     trikolan::program::ShowMainWindow(window);
     window.Button1->click();
 
@@ -90,16 +154,34 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<double> program, lp;
-    for (int round = 0; round < rounds; ++round) {
-        program.push_back(ProgramHandover(window));
-        lp.push_back(LpHandover(document));
-        if (program.back() < 0 || lp.back() < 0)
-            return 1;
+    const auto alternate = [&](const char* what, const std::function<double()>& programHandover) {
+        std::vector<double> program, lp;
+        for (int round = 0; round < rounds; ++round) {
+            program.push_back(programHandover());
+            lp.push_back(LpHandover(document));
+            if (program.back() < 0 || lp.back() < 0)
+                return false;
+        }
+        std::printf("medians of %d hand-overs each, from the confirmation to the completed job, %s:\n",
+                    rounds, what);
+        std::printf("  program, OK in the dialog   %6.1f ms\n", Median(program));
+        std::printf("  lp -d of the same document  %6.1f ms\n", Median(lp));
+        std::printf("ratio program / lp = %.2f\n", Median(program) / Median(lp));
+        return true;
+    };
+    if (!alternate("the window in this process", [&] { return ProgramHandover(window); }))
+        return 1;
+    // Out of the way of the other program's window, which takes the same place.
+    window.hide();
+    ProgramFromOutside outside;
+    if (!outside.Start()) {
+        std::fprintf(stderr, "the program did not start\n");
+        return 1;
     }
-    std::printf("medians of %d hand-overs each, from the confirmation to the completed job:\n", rounds);
-    std::printf("  program, OK in the dialog   %6.1f ms\n", Median(program));
-    std::printf("  lp -d of the same document  %6.1f ms\n", Median(lp));
-    std::printf("ratio program / lp = %.2f\n", Median(program) / Median(lp));
+    // Its first print loads the printing library.
+    if (outside.Handover() < 0 || !alternate("the program from outside", [&] { return outside.Handover(); }))
+        return 1;
+    std::printf("  of the program's, xdotool's own run until it had sent the key  %6.1f ms\n",
+                Median(outside.KeyMilliseconds()));
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "program/Application.h"
 #include "widgets/EditField.h"
 #include "widgets/FieldTextBound.h"
+#include "widgets/QtEditParts.h"
 
 using trikolan::widgets::EditField;
 using trikolan::widgets::LongestFieldText;
@@ -69,7 +70,7 @@ void PasteFromMenu(EditField& field, const QString& text) {
     if (!menu)
         return;
     for (QAction* action : menu->actions())
-        if (action->text().startsWith(QLineEdit::tr("&Paste")))
+        if (trikolan::widgets::qtparts::IsPaste(*action))
             action->trigger();
     menu->close();
 }
@@ -137,7 +138,6 @@ int main(int argc, char** argv) {
     trikolan::program::SetUpApplication(application);
     application.setQuitOnLastWindowClosed(false);
     TForm1 form;
-    Form1 = &form;
     trikolan::program::ShowMainWindow(form);
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;

@@ -1,10 +1,12 @@
-// The baseline of the start-up benchmark: the program's controls, texts, fonts, style and
-// picture built plainly with Qt Widgets alone, none of the program's code or libraries; or,
-// with --empty, an empty window of the same size. --controls lists the controls and ends.
+// The baseline of the start-up benchmark: the program's controls, texts, fonts, style,
+// picture and window icon built plainly with Qt Widgets alone, none of the program's code or
+// libraries; or, with --empty, an empty window of the same size. --controls lists the
+// controls and the icon's sizes and ends.
 #include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +17,7 @@
 #include <cstring>
 
 #include "WindowControls.h"
+#include "program/IconPixels.h"
 
 namespace {
 
@@ -44,6 +47,17 @@ QWidget* GroupPanel(QWidget* window, const QString& title, QRect geometry) {
     auto* panel = new QWidget(group);
     panel->setGeometry(group->rect());
     return panel;
+}
+
+// The icon at the least a window must spend on it: its pixels built in, ready for the window
+// system, as the program has them.
+QIcon WindowIcon() {
+    QIcon icon;
+    for (const trikolan::program::IconRendition& rendition : trikolan::program::IconRenditions)
+        icon.addPixmap(
+            QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(rendition.pixels), rendition.size,
+                                      rendition.size, QImage::Format_ARGB32_Premultiplied)));
+    return icon;
 }
 
 void BuildControls(QWidget& window) {
@@ -89,17 +103,23 @@ int main(int argc, char** argv) {
     QApplication application(qtArgc, argv);
     QWidget window;
     window.setFixedSize(651, 442);
+    // Where the program's window opens: what lies under the pointer there is drawn alike.
+    window.move(255, 175);
     if (!empty) {
         QApplication::setStyle(QStyleFactory::create("Windows"));
+        QApplication::setWindowIcon(WindowIcon());
         window.setWindowTitle("Trikolan 1.0");
         window.setFont(FontOf({"MS Sans Serif", "Liberation Sans"}, 11));
         BuildControls(window);
     }
     if (listControls) {
-        for (const QString& control : trikolan::bench::Controls(window))
+        for (const QString& control : trikolan::bench::Appearance(window))
             std::printf("%s\n", qPrintable(control));
         return 0;
     }
     window.show();
+    // Active, its first field focused, as the program's window opens also where no window
+    // manager activates it.
+    window.activateWindow();
     return QApplication::exec();
 }

@@ -168,7 +168,7 @@ bool BaselineMatches(const QString& baseline) {
     listing.waitForFinished();
     const QStringList plain =
         QString::fromUtf8(listing.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    const QStringList programs = trikolan::bench::Controls(program);
+    const QStringList programs = trikolan::bench::Appearance(program);
     if (plain == programs)
         return true;
     std::fprintf(stderr, "the baseline window no longer matches the program's:\n");

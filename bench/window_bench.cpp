@@ -27,7 +27,6 @@ QTemporaryDir* Scratch() {
 
 std::unique_ptr<TForm1> ShownWindow() {
     auto form = std::make_unique<TForm1>();
-    Form1 = form.get();
     form->show();
     QApplication::processEvents();
     return form;

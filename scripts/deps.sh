@@ -26,6 +26,8 @@ test_packages=(
     dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
     # the window on a Wayland compositor
     weston
+    # GNOME's compositor, with Xwayland
+    mutter xwayland
 )
 
 case "${1:-}" in

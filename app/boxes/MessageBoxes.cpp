@@ -11,9 +11,11 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 #include "boxes/MessageLabel.h"
+#include "boxes/QtBoxParts.h"
 #include "program/Application.h"
 #include "program/EndingSignals.h"
 #include "widgets/FocusFlow.h"
@@ -109,7 +111,7 @@ const QScreen& BoxScreen() {
 // Qt's own label of a box guesses the text format and wraps at word boundaries only;
 // the box shows its text in a label of ours in the same place instead.
 MessageLabel* ShowTextInFull(QMessageBox& box, int wrapWidth) {
-    auto* qtLabel = box.findChild<QLabel*>("qt_msgbox_label");
+    auto* qtLabel = qtparts::TextLabel(box);
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (!qtLabel || !grid)
         return nullptr;
@@ -130,13 +132,13 @@ QString IconMeaning(QMessageBox::Icon icon) {
 // the panel as focused beside OK. The panel takes no focus of its own, so no key reaches
 // it either way.
 void FocusOnlyTheButtons(QMessageBox& box) {
-    if (auto* panel = box.findChild<QWidget*>("qt_msgbox_buttonbox"))
+    if (auto* panel = qtparts::ButtonPanel(box))
         panel->setFocusProxy(nullptr);
 }
 
 // A dialog of the window it speaks for, so that it stays with that window; as every
 // dialog, it offers no minimise or maximise. As wide as its text needs up to half the
-// screen, where Qt would cap it at 1000 pixels whatever the screen, and centred on the
+// screen, frame included, where Qt would cap it at 1000 pixels whatever the screen, and centred on the
 // screen once its size is known.
 class Box : public QMessageBox {
 public:
@@ -149,7 +151,7 @@ public:
         setTextFormat(Qt::PlainText);
         setText(text);
         m_label = ShowTextInFull(*this, m_screen->geometry().width() / 2);
-        if (auto* iconLabel = findChild<QLabel*>("qt_msgboxex_icon_label"))
+        if (auto* iconLabel = qtparts::IconLabel(*this))
             iconLabel->setAccessibleName(IconMeaning(icon));
         // Application-modal: the main window takes no input while the box is open.
         setWindowModality(Qt::ApplicationModal);
@@ -158,6 +160,7 @@ public:
         FocusOnlyTheButtons(*this);
         windowing::DeclareFixedSize(*this, windowing::Minimising::NotOffered);
         windowing::PlaceOnceFramed(*this, [this] { FitToScreen(); });
+        windowing::RefitOnScreenChanges(*this, [this] { FitToScreen(); });
     }
 
 protected:
@@ -226,9 +229,12 @@ private:
         // for that size and take its frame for the difference.
         if (minimumSize() == maximumSize() && !HasItsOwnSize())
             return;
+        const QSize frameSize = windowing::FrameOf(*this).size();
+        if (m_label)
+            m_label->SetWrapWidth(TextRoom(frameSize.width() - width()));
         layout()->activate();
-        const int frame = windowing::FrameOf(*this).height() - height();
-        const int room = Screen().availableGeometry().height() - frame;
+        const int frame = frameSize.height() - height();
+        const int room = windowing::FreeArea(Screen()).height() - frame;
         if (m_label)
             ShowTextFitting(room);
         const int width = layout()->totalMinimumSize().width();
@@ -237,6 +243,14 @@ private:
     }
 
     bool HasItsOwnSize() const { return minimumSize() == maximumSize() && size() == maximumSize(); }
+
+    // How wide the text may be for the box, frame and all, to take half the screen's width
+    // at most: the icon, margins and spacing take their share.
+    int TextRoom(int frame) {
+        layout()->activate();
+        const int besideText = layout()->totalMinimumSize().width() - m_label->minimumSizeHint().width();
+        return std::max(1, Screen().geometry().width() / 2 - frame - besideText);
+    }
 
     int BoxHeight() const { return layout()->totalHeightForWidth(layout()->totalMinimumSize().width()); }
 

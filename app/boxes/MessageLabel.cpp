@@ -48,6 +48,13 @@ MessageLabel::MessageLabel(const QString& text, int wrapWidth, QWidget* parent)
     ShowText(text);
 }
 
+void MessageLabel::SetWrapWidth(int wrapWidth) {
+    if (wrapWidth == m_wrapWidth)
+        return;
+    m_wrapWidth = wrapWidth;
+    updateGeometry();
+}
+
 void MessageLabel::ShowText(const QString& text) {
     if (text == this->text())
         return;

@@ -12,6 +12,9 @@ class MessageLabel : public QLabel {
 public:
     MessageLabel(const QString& text, int wrapWidth, QWidget* parent);
 
+    // Wraps the text at another width from now on.
+    void SetWrapWidth(int wrapWidth);
+
     // Shows another text in the same way.
     void ShowText(const QString& text);
 

@@ -2,16 +2,23 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <pthread.h>
 #include <unistd.h>
+
+#include <sys/resource.h>
 
 namespace trikolan::program {
 
 namespace {
 
 QtMessageHandler s_qtHandler = nullptr;
+
+// More than three times the most the program was seen to hold at once, printing with a screen
+// reader listening.
+constexpr rlim_t FilesNeeded = 64;
 
 void EndOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     s_qtHandler(type, context, message);
@@ -38,6 +45,19 @@ bool ThreadsCanStart() {
     }
     ::pthread_join(thread, nullptr);
     return true;
+}
+
+bool FilesCanBeOpened() {
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur >= FilesNeeded)
+        return true;
+    const rlimit raised{std::min(FilesNeeded, files.rlim_max), files.rlim_max};
+    if (raised.rlim_cur >= FilesNeeded && ::setrlimit(RLIMIT_NOFILE, &raised) == 0)
+        return true;
+    std::fprintf(
+        stderr, "trikolan: Das Programm darf nur %llu Dateien zugleich offen halten, es braucht %llu.\n",
+        static_cast<unsigned long long>(files.rlim_cur), static_cast<unsigned long long>(FilesNeeded));
+    return false;
 }
 
 } // namespace trikolan::program

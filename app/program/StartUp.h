@@ -17,4 +17,10 @@ std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
 // a program short of memory or threads ends at once instead.
 bool ThreadsCanStart();
 
+// Whether the program may hold open as many files as it needs, said on the error output
+// when not; a lower soft limit is raised as far as the hard limit allows. Qt's X connection
+// waits for ever for an answer that brings a file descriptor when the program has no room
+// for one: the next window (the print dialog, a box) would freeze the program.
+bool FilesCanBeOpened();
+
 } // namespace trikolan::program

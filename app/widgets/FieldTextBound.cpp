@@ -14,7 +14,9 @@
 #include <functional>
 #include <utility>
 
+#include "accessibility/BoundField.h"
 #include "widgets/OneStepUndo.h"
+#include "widgets/QtEditParts.h"
 
 namespace trikolan::widgets {
 
@@ -105,7 +107,7 @@ private:
         QMenu* menu = m_field.createStandardContextMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
         for (QAction* action : menu->actions()) {
-            if (!action->text().startsWith(QLineEdit::tr("&Paste")))
+            if (!qtparts::IsPaste(*action))
                 continue;
             QObject::disconnect(action, nullptr, &m_field, nullptr);
             connect(action, &QAction::triggered, &m_field, [this] { Paste(QClipboard::Clipboard); });
@@ -121,6 +123,7 @@ private:
 } // namespace
 
 void BoundUserText(QLineEdit& field, std::function<void()> refused) {
+    accessibility::OfferEditsAsTheUsers(field);
     field.setValidator(new LengthValidator(&field));
     auto* check = new PasteCheck(field, std::move(refused));
     QObject::connect(&field, &QLineEdit::inputRejected, check, [check] { check->Report(); });

@@ -2,11 +2,14 @@
 
 #include <QPalette>
 
+#include "accessibility/ReadOnlyArea.h"
+
 namespace trikolan::widgets {
 
 RichEdit::RichEdit(QWidget* parent)
     : QTextEdit(parent)
     , m_lines(*this) {
+    accessibility::OfferReadOnly(*this);
     setReadOnly(true);
     setAcceptRichText(false);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -1,5 +1,7 @@
 #include "windowing/FixedSize.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
@@ -21,12 +23,30 @@ bool OnWayland() {
     return CurrentWindowSystem() == WindowSystem::Wayland;
 }
 
-class FixedSizeKeeper : public QObject {
+class FixedSizeKeeper : public QObject, public QAbstractNativeEventFilter {
 public:
     FixedSizeKeeper(QWidget& window, Minimising minimising)
         : QObject(&window)
         , m_window(window)
         , m_minimising(minimising) {}
+
+    ~FixedSizeKeeper() override { qApp->removeNativeEventFilter(this); }
+
+    FixedSizeKeeper(const FixedSizeKeeper&) = delete;
+    FixedSizeKeeper& operator=(const FixedSizeKeeper&) = delete;
+
+    // The window manager may change the window's state after it has moved and resized it.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (change->window == m_id && change->atom == m_states)
+            QMetaObject::invokeMethod(this, &FixedSizeKeeper::KeepSizeOnX11, Qt::QueuedConnection);
+        return false;
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != &m_window)
@@ -48,9 +68,10 @@ private:
     // The native window exists by now and is not shown yet: window managers read the
     // hints as they take the window on.
     void Declare() {
-        if (!OnWayland())
+        if (!OnWayland()) {
             WriteMotifHints();
-        else
+            FollowTheStates();
+        } else
             connect(m_window.windowHandle(), &QWindow::windowStateChanged, this,
                     &FixedSizeKeeper::LiftSizeLimit, Qt::UniqueConnection);
     }
@@ -71,9 +92,11 @@ private:
     // large, leaves it large though no longer maximised, now and then where the window
     // was: the window then asks for its own place and size again.
     void KeepSizeOnX11() {
-        const bool enlarged = m_window.windowState() & Enlarged;
-        if (enlarged)
+        const auto id = static_cast<xcb_window_t>(m_window.winId());
+        if (m_window.windowState() & Enlarged)
             TakeBackEnlarging();
+        else if (x11::IsEnlarged(id))
+            x11::AskToEndEnlarging(id);
         else if (WithinLimits())
             m_ownGeometry = m_window.geometry();
         else
@@ -102,6 +125,14 @@ private:
             m_window.setMaximumSize(*std::exchange(m_liftedLimit, std::nullopt));
     }
 
+    void FollowTheStates() {
+        if (m_id != XCB_WINDOW_NONE)
+            return;
+        m_id = static_cast<xcb_window_t>(m_window.winId());
+        m_states = x11::Atom("_NET_WM_STATE");
+        qApp->installNativeEventFilter(this);
+    }
+
     void WriteMotifHints() {
         using namespace x11;
         uint32_t functions = Move | Close;
@@ -117,6 +148,8 @@ private:
     Minimising m_minimising;
     std::optional<QSize> m_liftedLimit;
     QRect m_ownGeometry;
+    xcb_window_t m_id = XCB_WINDOW_NONE;
+    xcb_atom_t m_states = XCB_ATOM_NONE;
 };
 
 } // namespace

@@ -134,6 +134,55 @@ private:
     xcb_atom_t m_extents = XCB_ATOM_NONE;
 };
 
+// The screens' signals come one by one as a change of the monitors goes through: the
+// window is refitted once they all have come.
+class ScreenChangeFollower : public QObject {
+public:
+    ScreenChangeFollower(QWidget& window, std::function<void()> refit)
+        : QObject(&window)
+        , m_window(window)
+        , m_refit(std::move(refit)) {
+        connect(qApp, &QGuiApplication::screenAdded, this, &ScreenChangeFollower::Follow);
+        connect(qApp, &QGuiApplication::screenRemoved, this, &ScreenChangeFollower::Changed);
+        connect(qApp, &QGuiApplication::primaryScreenChanged, this, &ScreenChangeFollower::Changed);
+        for (QScreen* screen : QGuiApplication::screens())
+            Follow(screen);
+    }
+
+private:
+    void Follow(QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, &ScreenChangeFollower::Changed);
+        connect(screen, &QScreen::availableGeometryChanged, this, &ScreenChangeFollower::Changed);
+        Changed();
+    }
+
+    void Changed() {
+        if (std::exchange(m_pending, true))
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_pending = false;
+                if (m_window.isVisible())
+                    m_refit();
+            },
+            Qt::QueuedConnection);
+    }
+
+    QWidget& m_window;
+    std::function<void()> m_refit;
+    bool m_pending = false;
+};
+
+int Overlap(const QRect& frame, const QScreen& screen) {
+    const QRect common = frame & screen.geometry();
+    return common.isEmpty() ? 0 : common.width() * common.height();
+}
+
+int Distance(const QRect& frame, const QScreen& screen) {
+    return (frame.center() - screen.geometry().center()).manhattanLength();
+}
+
 // The window's handle, and so its screen, exists once the window is first shown.
 class ScreenFollower : public QObject {
 public:
@@ -175,23 +224,53 @@ QRect FrameOf(const QWidget& window) {
     return frame.contains(window.geometry()) ? frame : window.geometry();
 }
 
+QRect FreeArea(const QScreen& screen) {
+    const QRect free = screen.availableGeometry() & screen.geometry();
+    return free.isEmpty() ? screen.geometry() : free;
+}
+
 QPoint FittedPosition(const QRect& frame, const QRect& available) {
     return {Fitted(frame.x(), frame.width(), available.x(), available.width()),
             Fitted(frame.y(), frame.height(), available.y(), available.height())};
 }
 
+const QScreen& ScreenHolding(const QRect& frame) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return *QGuiApplication::primaryScreen();
+    const auto most =
+        std::max_element(screens.begin(), screens.end(), [&](const QScreen* a, const QScreen* b) {
+            return Overlap(frame, *a) < Overlap(frame, *b);
+        });
+    if (Overlap(frame, **most) > 0)
+        return **most;
+    return **std::min_element(screens.begin(), screens.end(), [&](const QScreen* a, const QScreen* b) {
+        return Distance(frame, *a) < Distance(frame, *b);
+    });
+}
+
+void FitOntoScreens(QWidget& window) {
+    const QRect frame = FrameOf(window);
+    MoveFrameTo(window, FittedPosition(frame, FreeArea(ScreenHolding(frame))));
+}
+
+void RefitOnScreenChanges(QWidget& window, std::function<void()> refit) {
+    new ScreenChangeFollower(window, std::move(refit));
+}
+
 void PlaceOnScreen(QWidget& window, QPoint designed) {
     window.move(designed);
     PlaceOnceFramed(window, [&window] {
-        MoveFrameTo(window, FittedPosition(FrameOf(window), window.screen()->availableGeometry()));
+        MoveFrameTo(window, FittedPosition(FrameOf(window), FreeArea(*window.screen())));
     });
+    RefitOnScreenChanges(window, [&window] { FitOntoScreens(window); });
 }
 
 void CentreOnScreen(QWidget& window, const QScreen& screen) {
     const QRect frame = FrameOf(window);
     const QRect centred =
         QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frame.size(), screen.geometry());
-    MoveFrameTo(window, FittedPosition(centred, screen.availableGeometry()));
+    MoveFrameTo(window, FittedPosition(centred, FreeArea(screen)));
 }
 
 void PlaceOnceFramed(QWidget& window, std::function<void()> place) {

@@ -17,6 +17,10 @@ namespace trikolan::windowing {
 // counts as having no frame yet.
 QRect FrameOf(const QWidget& window);
 
+// The part of the screen left free for windows. Just after a monitor changes, Qt may
+// still report the area the window manager left free on the monitor before.
+QRect FreeArea(const QScreen& screen);
+
 // Where a window frame goes so that the whole of it lies on the available area: moved
 // just enough along each axis where it sticks out, not moved where it fits. A frame
 // larger than the area keeps its top-left corner, with the title bar, on it.
@@ -24,12 +28,25 @@ QPoint FittedPosition(const QRect& frame, const QRect& available);
 
 // Puts the outer top-left corner of the window's frame at its designed place, or moved
 // just enough that the whole frame stays on the screen (a scale factor scales the place
-// too). The frame is checked again once the window manager has framed the window.
+// too). The frame is checked again once the window manager has framed the window, and
+// brought back onto the screens whenever they change.
 void PlaceOnScreen(QWidget& window, QPoint designed);
 
 // Puts the window's frame in the middle of the screen, as Qt centres a rectangle in
 // another, or moved just enough to lie on its available area.
 void CentreOnScreen(QWidget& window, const QScreen& screen);
+
+// The screen that holds the most of a frame, else the one nearest to it.
+const QScreen& ScreenHolding(const QRect& frame);
+
+// Moves the window's frame just enough to lie wholly on the available area of the screen
+// that holds the most of it.
+void FitOntoScreens(QWidget& window);
+
+// Runs `refit` while the window is shown whenever a monitor comes or goes or changes its
+// size, place or the area it leaves free for windows: with or without a window manager,
+// nothing else brings back a window that the change has left off every monitor.
+void RefitOnScreenChanges(QWidget& window, std::function<void()> refit);
 
 // Runs `place` when the window shows and again as the window manager frames it, until Qt
 // knows the frame.

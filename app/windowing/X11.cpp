@@ -108,6 +108,51 @@ void SetMotifHints(xcb_window_t window, uint32_t functions, uint32_t decorations
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom, atom, 32, 5, hints);
 }
 
+bool IsEnlarged(xcb_window_t window) {
+    xcb_connection_t* connection = Connection();
+    if (!connection)
+        return false;
+    const auto states = Property(connection, window, "_NET_WM_STATE", 32);
+    if (!states || states->format != 32)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(states.get()));
+    const int count = xcb_get_property_value_length(states.get()) / 4;
+    const xcb_atom_t enlarged[] = {AtomOf(connection, "_NET_WM_STATE_FULLSCREEN"),
+                                   AtomOf(connection, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                                   AtomOf(connection, "_NET_WM_STATE_MAXIMIZED_HORZ")};
+    for (int i = 0; i < count; ++i)
+        for (const xcb_atom_t state : enlarged)
+            if (state != XCB_ATOM_NONE && atoms[i] == state)
+                return true;
+    return false;
+}
+
+void AskToEndEnlarging(xcb_window_t window) {
+    xcb_connection_t* connection = Connection();
+    const xcb_screen_t* screen =
+        connection ? xcb_setup_roots_iterator(xcb_get_setup(connection)).data : nullptr;
+    if (!screen)
+        return;
+    const auto ask = [&](const char* first, const char* second) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = AtomOf(connection, "_NET_WM_STATE");
+        // Remove, the two states, asked for by an application.
+        message.data.data32[0] = 0;
+        message.data.data32[1] = AtomOf(connection, first);
+        message.data.data32[2] = second ? AtomOf(connection, second) : 0;
+        message.data.data32[3] = 1;
+        xcb_send_event(connection, 0, screen->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+    };
+    ask("_NET_WM_STATE_FULLSCREEN", nullptr);
+    ask("_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+    xcb_flush(connection);
+}
+
 bool WindowManagerRuns() {
     xcb_connection_t* connection = Connection();
     const xcb_screen_t* screen =

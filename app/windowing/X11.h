@@ -47,6 +47,14 @@ enum MotifDecoration : uint32_t {
 // Replaces the window's Motif hints by the functions and decorations given.
 void SetMotifHints(xcb_window_t window, uint32_t functions, uint32_t decorations);
 
+// Whether the window manager has the window fullscreen or maximised either way, as it
+// tells in _NET_WM_STATE: Qt misses some of its changes (a fullscreen asked for again
+// after Qt took one back).
+bool IsEnlarged(xcb_window_t window);
+
+// Asks the window manager to end the window's fullscreen and maximised states.
+void AskToEndEnlarging(xcb_window_t window);
+
 // Whether a window manager that follows the desktop standards runs.
 bool WindowManagerRuns();
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -19,6 +20,7 @@
 #include "Window.h"
 #include "XServer.h"
 #include "boxes/MessageBoxes.h"
+#include "boxes/QtBoxParts.h"
 #include "widgets/EditField.h"
 
 #include <sys/inotify.h>
@@ -192,6 +194,12 @@ private slots:
         row("120 digits", QString(120, '7'));
         row("300 letters", QString(300, 'W'));
         row("words and a long run", "eins zwei drei " + QString(200, 'm') + " vier");
+        // A box shows up to 2,001 characters of its text; beyond, the first and last 1,000.
+        const QString longest = QString(2001 - ConversionMessage(QString()).size(), 'W');
+        row("the longest message shown whole", longest);
+        const QString shortened = ConversionMessage(longest + 'W');
+        QTest::newRow("one character more, shortened in the middle")
+            << longest + 'W' << shortened.left(1000) + QChar(0x2026) + shortened.right(1000);
         const QString huge = QString(3000, 'W');
         const QString message = ConversionMessage(huge);
         QTest::newRow("3,000 letters, shortened in the middle")
@@ -343,6 +351,24 @@ private slots:
             QVERIFY2(!xserver::MotifOffers(motif, Motif::Functions, function), qPrintable(motif));
         for (const unsigned decoration : {Motif::ResizeHandles, Motif::MinimiseButton, Motif::MaximiseButton})
             QVERIFY2(!xserver::MotifOffers(motif, Motif::Decorations, decoration), qPrintable(motif));
+    }
+
+    // What the program reaches of Qt's message box by Qt's own names: each check fails when
+    // Qt renames one of them or gives the name to another part.
+    void qtBoxPartsAreWhereTheProgramLooksForThem() {
+        namespace qtparts = trikolan::boxes::qtparts;
+        QMessageBox box(QMessageBox::Critical, "Trikolan", "Kein Drucker.", QMessageBox::Ok);
+        const QLabel* text = qtparts::TextLabel(box);
+        QVERIFY2(text, "Qt's message box has no text label 'qt_msgbox_label'");
+        QCOMPARE(text->text(), box.text());
+        const QLabel* icon = qtparts::IconLabel(box);
+        QVERIFY2(icon, "Qt's message box has no icon label 'qt_msgboxex_icon_label'");
+        QVERIFY2(!icon->pixmap().isNull(),
+                 "Qt's label 'qt_msgboxex_icon_label' does not show the box's icon");
+        const QWidget* panel = qtparts::ButtonPanel(box);
+        QVERIFY2(panel, "Qt's message box has no button panel 'qt_msgbox_buttonbox'");
+        QVERIFY2(box.button(QMessageBox::Ok)->parentWidget() == panel,
+                 "Qt's panel 'qt_msgbox_buttonbox' does not hold the box's buttons");
     }
 
 private:

@@ -34,10 +34,6 @@ private:
     QTimer m_timer;
 };
 
-EditField* Field(TForm1& form, const QString& name) {
-    return form.findChild<EditField*>(name);
-}
-
 } // namespace
 
 // How the focus and the mouse fare when a box comes between.
@@ -79,6 +75,26 @@ private slots:
         QVERIFY(xserver::Xdotool({"key", "3"}));
         TRY_COMPARE(target->text(), "3");
         QCOMPARE(answerer.boxes.size(), 1);
+    }
+
+    // The press that raised the box never reaches the field: the caret stays where it was,
+    // and the next digit goes in there, not in place of the value.
+    void fieldClickedIntoBeforeABoxKeepsItsTextUnselected() {
+        EditField& left = field("Edit1");
+        EditField& clicked = field("Edit2");
+        clicked.setCursorPosition(1);
+        left.clear();
+        left.setFocus(Qt::TabFocusReason);
+        ModalAnswerer answerer;
+        QVERIFY(xserver::PointAt(clicked, clicked.rect().center()));
+        QVERIFY(xserver::Xdotool({"click", "1"}));
+        TRY_COMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(answerer.boxes.front().text, "'' ist kein gültiger Integerwert.");
+        TRY_COMPARE(QApplication::focusWidget(), &clicked);
+        QVERIFY(Settled());
+        QVERIFY(!clicked.hasSelectedText());
+        QVERIFY(xserver::Xdotool({"key", "4"}));
+        TRY_COMPARE(clicked.text(), "340");
     }
 
     void pressThatRaisesABoxIsCancelledWhole_data() {

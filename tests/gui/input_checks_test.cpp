@@ -7,15 +7,9 @@
 #include "ModalAnswerer.h"
 #include "Patience.h"
 #include "Window.h"
-#include "widgets/EditField.h"
-
-using trikolan::widgets::EditField;
+#include "XServer.h"
 
 namespace {
-
-EditField* Field(TForm1& form, const QString& name) {
-    return form.findChild<EditField*>(name);
-}
 
 // The control after a field in the tab order, which Tab moves the focus to.
 QWidget* Next(TForm1& form, EditField* field) {
@@ -227,6 +221,27 @@ private slots:
         QCOMPARE(edit->text(), "031031");
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(edit->text(), "031");
+    }
+
+    // As the X server sends them: Delete comes with a control character for its text, which
+    // is no digit.
+    void editingKeysFromTheKeyboardWork_data() {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("Delete") << QStringList{"Home", "Delete"} << "8";
+        QTest::newRow("Delete over the selection") << QStringList{"Delete"} << "";
+        QTest::newRow("BackSpace") << QStringList{"End", "BackSpace"} << "2";
+        QTest::newRow("digits typed") << QStringList{"End", "4"} << "284";
+    }
+
+    void editingKeysFromTheKeyboardWork() {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, result);
+        EditField& edit = field("Edit3");
+        TRY_COMPARE(QApplication::focusWidget(), &edit);
+        QCOMPARE(edit.selectedText(), "28");
+        QVERIFY(xserver::Xdotool(QStringList{"key"} + keys));
+        TRY_COMPARE(edit.text(), result);
     }
 
     void fieldsHaveNoLengthLimit() {

@@ -19,6 +19,7 @@
 #include "XServer.h"
 #include "widgets/EditField.h"
 #include "widgets/FieldTextBound.h"
+#include "widgets/QtEditParts.h"
 
 #include <xcb/xcb.h>
 
@@ -53,7 +54,7 @@ void Paste(EditField& field, Way way, const QString& text) {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu);
         for (QAction* action : menu->actions())
-            if (action->text().startsWith(QLineEdit::tr("&Paste")))
+            if (trikolan::widgets::qtparts::IsPaste(*action))
                 action->trigger();
         menu->close();
         break;
@@ -235,6 +236,44 @@ private slots:
         QVERIFY2(busy < 0.5, qPrintable(QString("a core %1 % busy").arg(100 * busy)));
     }
 
+    // The check reads the text where the key takes it from: Shift+Insert from the
+    // clipboard, Ctrl+Shift+Insert from the selection.
+    void pasteKeyIsCheckedAgainstTheTextItPastes_data() {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("fromSelection");
+        QTest::addColumn<bool>("longOnTheOther");
+        const int shift = Qt::ShiftModifier, controlShift = Qt::ControlModifier | Qt::ShiftModifier;
+        QTest::newRow("Shift+Insert, too long") << shift << false << false;
+        QTest::newRow("Shift+Insert, the selection too long") << shift << false << true;
+        QTest::newRow("Ctrl+Shift+Insert, too long") << controlShift << true << false;
+        QTest::newRow("Ctrl+Shift+Insert, the clipboard too long") << controlShift << true << true;
+    }
+
+    void pasteKeyIsCheckedAgainstTheTextItPastes() {
+        QFETCH(int, modifiers);
+        QFETCH(bool, fromSelection);
+        QFETCH(bool, longOnTheOther);
+        EditField& edit = field("Edit1");
+        edit.clear();
+        edit.setFocus(Qt::TabFocusReason);
+        const QString tooLong = Digits(LongestFieldText + 1);
+        const QString pasted = longOnTheOther ? QStringLiteral("22") : tooLong;
+        const QString other = longOnTheOther ? tooLong : QStringLiteral("22");
+        QApplication::clipboard()->setText(fromSelection ? other : pasted, QClipboard::Clipboard);
+        QApplication::clipboard()->setText(fromSelection ? pasted : other, QClipboard::Selection);
+        ModalAnswerer answerer;
+        QTest::keyClick(&edit, Qt::Key_Insert, Qt::KeyboardModifiers(modifiers));
+        QVERIFY(Settled());
+        if (longOnTheOther) {
+            QCOMPARE(answerer.boxes.size(), 0);
+            QCOMPARE(edit.text(), "22");
+        } else {
+            QCOMPARE(answerer.boxes.size(), 1);
+            QCOMPARE(answerer.boxes.front().text, trikolan::widgets::FieldTextTooLong);
+            QCOMPARE(edit.text(), QString());
+        }
+    }
+
     void typingBeyondTheBoundIsRefused() {
         Window window;
         EditField& field = *window.form->Edit1;
@@ -336,6 +375,22 @@ private slots:
         QVERIFY(Settled());
         QTest::keySequence(&field, QKeySequence::Undo);
         QCOMPARE(field.text(), "1122");
+    }
+
+    // What the program reaches of Qt's line edit by Qt's own text, in the language the
+    // program speaks: the check fails when Qt renames its paste or no longer offers it.
+    void qtEditPartsAreWhereTheProgramLooksForThem() {
+        QLineEdit field;
+        QApplication::clipboard()->setText("28"); // before the menu is made, or its paste is off
+        const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+        QList<QAction*> pastes;
+        for (QAction* action : menu->actions())
+            if (trikolan::widgets::qtparts::IsPaste(*action))
+                pastes << action;
+        QVERIFY2(pastes.size() == 1,
+                 "Qt's line edit menu has no single entry named as QLineEdit::tr(\"&Paste\")");
+        pastes.front()->trigger();
+        QVERIFY2(field.text() == "28", "Qt's line edit menu entry named as its paste does not paste");
     }
 
     void droppedTextIsRefusedByTheFields_data() {

@@ -101,13 +101,11 @@ private slots:
     // First, while no window of this process has been active yet.
     void firstShownWindowHasItsFirstFieldFocusedAndSelected() {
         TForm1 form;
-        Form1 = &form;
         trikolan::program::ShowMainWindow(form);
         TRY_COMPARE(QApplication::focusWidget(), form.Edit3);
         QCOMPARE(form.Edit3->selectedText(), "28");
         QVERIFY(xserver::Xdotool({"key", "3"}));
         TRY_COMPARE(form.Edit3->text(), "3");
-        Form1 = nullptr;
     }
 
     void programNamesItselfAndTakesTheFocus() {
@@ -265,6 +263,46 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);
         QVERIFY2(errors.contains("kein Thread"), qPrintable(errors));
+    }
+
+    // Qt's X connection waits for ever for an answer that brings a file descriptor when
+    // there is no room for one: the next window would freeze the program.
+    void startWithRoomForTooFewFilesEndsWithAMessageAndStatus1_data() {
+        QTest::addColumn<QString>("limit");
+        QTest::newRow("16, as Drucken froze with") << "ulimit -n 16";
+        QTest::newRow("just below the need") << "ulimit -n 63";
+    }
+
+    void startWithRoomForTooFewFilesEndsWithAMessageAndStatus1() {
+        QFETCH(QString, limit);
+        QProcess program;
+        program.start("/bin/sh", {"-c", limit + " && exec \"$0\"", qEnvironmentVariable("TRIKOLAN_PROGRAM")});
+        const bool ended = program.waitForFinished(Patience());
+        if (!ended)
+            program.kill();
+        QVERIFY(ended);
+        const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        QVERIFY2(errors.contains("Dateien zugleich"), qPrintable(errors));
+    }
+
+    // A soft limit is the program's to raise, up to the hard one.
+    void lowSoftLimitOnFilesIsRaisedAndTheProgramRuns() {
+        QProcess program;
+        program.start("/bin/sh", {"-c", "ulimit -S -n 16 && ulimit -H -n 4096 && exec \"$0\"",
+                                  qEnvironmentVariable("TRIKOLAN_PROGRAM")});
+        QVERIFY(program.waitForStarted(Patience()));
+        quint64 window = 0;
+        TRY_VERIFY((window = xserver::ProgramWindow(program.processId())) != 0);
+        QFile limits(QStringLiteral("/proc/%1/limits").arg(program.processId()));
+        QVERIFY(limits.open(QIODevice::ReadOnly));
+        const QString openFiles =
+            QString::fromLatin1(limits.readAll()).split('\n').filter("Max open files").value(0);
+        ClickEnde(window);
+        QVERIFY(program.waitForFinished(Patience()));
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(openFiles.simplified().startsWith("Max open files 64 4096"), qPrintable(openFiles));
     }
 };
 

@@ -78,7 +78,7 @@ private slots:
         QFETCH(bool, converts);
         Window window;
         TForm1& form = *window.form;
-        EditField* edit = form.findChild<EditField*>(field);
+        EditField* edit = Field(form, field);
         edit->setText(text);
         ModalAnswerer answerer;
 

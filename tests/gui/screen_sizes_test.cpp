@@ -17,15 +17,6 @@
 
 namespace {
 
-// The window's frame as the X server has it, in the screen's pixels.
-QRect FrameOnTheXServer(const QWidget& window) {
-    const QRect client = xserver::Geometry(window.winId());
-    const QStringList extents = xserver::Property(window.winId(), "_NET_FRAME_EXTENTS").split(", ");
-    if (extents.size() != 4)
-        return client;
-    return client.adjusted(-extents[0].toInt(), -extents[2].toInt(), extents[1].toInt(), extents[3].toInt());
-}
-
 bool Framed(const QWidget& window) {
     return !qEnvironmentVariableIsSet("TRIKOLAN_WINDOW_MANAGER") ||
            !xserver::Property(window.winId(), "_NET_FRAME_EXTENTS").isEmpty();
@@ -55,7 +46,7 @@ BoxPlace Measure(const QMessageBox& box) {
     BoxPlace place;
     const qreal ratio = box.devicePixelRatioF();
     place.pixel = qCeil(ratio);
-    place.frame = FrameOnTheXServer(box);
+    place.frame = xserver::Frame(box.winId());
     for (const QLabel* label : box.findChildren<QLabel*>())
         if (label->isVisible() && label->text().contains("WWW")) {
             place.text = OnTheXServer(*label);
@@ -97,12 +88,12 @@ private slots:
         TRY_VERIFY(Framed(form));
         const QRect screen = InPixels(form.screen()->geometry(), form.devicePixelRatioF());
         QRect frame;
-        TRY_VERIFY2(screen.contains((frame = FrameOnTheXServer(form)).topLeft()),
+        TRY_VERIFY2(screen.contains((frame = xserver::Frame(form.winId())).topLeft()),
                     qPrintable(QDebug::toString(frame)));
         QCOMPARE(form.size(), QSize(651, 442));
     }
 
-    // Wrapped at half the screen's width, however wide, and centred as Qt centres a
+    // Half the screen's width at most, frame and all, however broad its letters, and centred as Qt centres a
     // rectangle on the screen; never higher than the screen, its button always on it.
     void longBoxIsWrappedAtHalfTheScreenAndCentred() {
         Window window;
@@ -120,8 +111,8 @@ private slots:
         QCOMPARE(answerer.boxes.size(), 1);
 
         const int half = place.screen.width() / 2;
-        QCOMPARE_LE(place.text.width(), half + place.pixel);
-        QCOMPARE_GT(place.text.width(), half - 2 * place.letter);
+        QCOMPARE_LE(place.frame.width(), half + place.pixel);
+        QCOMPARE_GT(place.frame.width(), half - 2 * place.letter);
     }
 };
 

@@ -3,6 +3,8 @@
 // boxes leave it free, whatever Qt's own title bar, which always offers to minimise and
 // maximise, is asked to do.
 #include <QApplication>
+#include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <QWindow>
 
@@ -27,6 +29,20 @@ bool RefusesToMaximise(QWindow& window) {
     return QTest::qWaitFor(
         [&] { return !(window.windowStates() & Qt::WindowMaximized) && KeepsItsFixedSize(window, size); },
         Patience());
+}
+
+// The window system plug-in Qt has loaded into a process, once it has loaded one.
+QString LoadedPlatform(qint64 processId) {
+    QFile maps(QString("/proc/%1/maps").arg(processId));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray mapped = maps.readAll();
+    // Qt tries one after the other; the one that failed stays loaded.
+    if (mapped.contains("/libqwayland-"))
+        return "wayland";
+    if (mapped.contains("/libqxcb.so"))
+        return "xcb";
+    return {};
 }
 
 } // namespace
@@ -58,6 +74,45 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form, Patience()));
         QVERIFY(RefusesToMaximise(*form.windowHandle()));
         QVERIFY(!form.isMaximized());
+    }
+
+    // Started as a desktop starts it, with or without a platform chosen by the user; on
+    // GNOME, through Xwayland where it can.
+    void programChoosesItsWindowSystem_data() {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("loaded");
+        const QString gnomeGets = qEnvironmentVariableIsSet("DISPLAY") ? "xcb" : "wayland";
+        QTest::newRow("GNOME") << "GNOME"
+                               << "" << gnomeGets;
+        QTest::newRow("Ubuntu's GNOME") << "ubuntu:GNOME"
+                                        << "" << gnomeGets;
+        QTest::newRow("GNOME, Wayland chosen") << "GNOME"
+                                               << "wayland"
+                                               << "wayland";
+        QTest::newRow("another desktop") << "KDE"
+                                         << ""
+                                         << "wayland";
+    }
+    void programChoosesItsWindowSystem() {
+        QFETCH(QString, desktop);
+        QFETCH(QString, chosen);
+        QFETCH(QString, loaded);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // A desktop's Wayland session, where Qt itself picks Wayland.
+        environment.insert("XDG_SESSION_TYPE", "wayland");
+        environment.insert("XDG_CURRENT_DESKTOP", desktop);
+        environment.remove("QT_QPA_PLATFORM");
+        if (!chosen.isEmpty())
+            environment.insert("QT_QPA_PLATFORM", chosen);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(qEnvironmentVariable("TRIKOLAN_PROGRAM"));
+        QVERIFY(program.waitForStarted(Patience()));
+        TRY_COMPARE(LoadedPlatform(program.processId()), loaded);
+        // It may still be starting, before it ends itself on a signal.
+        program.kill();
+        QVERIFY(program.waitForFinished(Patience()));
     }
 
     // A box minimised from the title bar could never be brought back, and would leave the

@@ -21,14 +21,28 @@ bool Run(const QString& program, const QStringList& arguments) {
     return QProcess::execute(program, arguments) == 0;
 }
 
+// How a window is enlarged: fluxbox's command, which its keys and window menu give, and
+// the request a taskbar sends.
+struct Enlarging {
+    QString fluxboxCommand;
+    QString states;
+};
+
+const Enlarging Maximising{"Maximize", "add,maximized_vert,maximized_horz"};
+const Enlarging Fullscreen{"Fullscreen", "add,fullscreen"};
+
 // fluxbox's command acts on the window with the input focus.
-bool RequestMaximising(WId window) {
+bool Request(WId window, const Enlarging& enlarging, bool asTaskbar = false) {
     if (!QTest::qWaitFor([&] { return xserver::Viewable(window); }, Patience()))
         return false;
-    if (WindowManager() == "fluxbox")
+    if (WindowManager() == "fluxbox" && !asTaskbar)
         return QTest::qWaitFor([&] { return xserver::FocusedWindow() == window; }, Patience()) &&
-               Run("fluxbox-remote", {"Maximize"});
-    return Run("wmctrl", {"-i", "-r", QString::number(window), "-b", "add,maximized_vert,maximized_horz"});
+               Run("fluxbox-remote", {enlarging.fluxboxCommand});
+    return Run("wmctrl", {"-i", "-r", QString::number(window), "-b", enlarging.states});
+}
+
+bool RequestMaximising(WId window) {
+    return Request(window, Maximising);
 }
 
 bool HasState(WId window, const QString& state) {
@@ -45,8 +59,8 @@ bool WindowManagerCaughtUp(WId window) {
 }
 
 bool KeptItsSize(const QWidget& window, QSize size) {
-    return !HasState(window.winId(), "MAXIMIZED") && xserver::Geometry(window.winId()).size() == size &&
-           window.size() == size;
+    return !HasState(window.winId(), "MAXIMIZED") && !HasState(window.winId(), "FULLSCREEN") &&
+           xserver::Geometry(window.winId()).size() == size && window.size() == size;
 }
 
 // Opens a warning box and runs `whileOpen` while it is open.
@@ -60,6 +74,8 @@ template <typename Action> bool WhileABoxIsOpen(TForm1& form, Action&& whileOpen
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Enlarging)
 
 class WindowStatesTest : public GuiTest {
     Q_OBJECT
@@ -99,17 +115,47 @@ private slots:
         TRY_VERIFY(KeptItsSize(form, {651, 442}));
     }
 
+    // Every time, as the keys and the taskbar ask in turn, and where it was.
+    void windowTakesBackEveryEnlarging_data() {
+        QTest::addColumn<Enlarging>("enlarging");
+        QTest::newRow("maximise") << Maximising;
+        QTest::newRow("fullscreen") << Fullscreen;
+    }
+    void windowTakesBackEveryEnlarging() {
+        if (WindowManager().isEmpty())
+            QSKIP("only a window manager enlarges");
+        QFETCH(Enlarging, enlarging);
+        Window window;
+        TForm1& form = *window.form;
+        const QRect frame = xserver::Frame(form.winId());
+        for (int time = 1; time <= 4; ++time) {
+            QVERIFY(Request(form.winId(), enlarging, time % 2 == 0));
+            QVERIFY(WindowManagerCaughtUp(form.winId()));
+            TRY_VERIFY2(
+                KeptItsSize(form, {651, 442}),
+                qPrintable(
+                    QString("time %1: %2").arg(time).arg(xserver::Property(form.winId(), "_NET_WM_STATE"))));
+            TRY_COMPARE(xserver::Frame(form.winId()), frame);
+        }
+    }
+
     void boxKeepsItsSizeWhenAskedToMaximise() {
         if (WindowManager().isEmpty())
             QSKIP("only a window manager maximises");
         Window window;
         bool kept = false;
+        QRect before, after;
         QVERIFY(WhileABoxIsOpen(*window.form, [&](QMessageBox& box) {
             const QSize size = box.size();
+            before = xserver::Frame(box.winId());
             kept = RequestMaximising(box.winId()) && WindowManagerCaughtUp(box.winId()) &&
                    QTest::qWaitFor([&] { return KeptItsSize(box, size); }, Patience());
+            // Over its window, where it was.
+            if (!QTest::qWaitFor([&] { return (after = xserver::Frame(box.winId())) == before; }, Patience()))
+                qWarning() << "the box went from" << before << "to" << after;
         }));
         QVERIFY(kept);
+        QCOMPARE(after, before);
     }
 
     // A box never leaves its window blocked with nothing in sight.

@@ -61,12 +61,7 @@ private slots:
         const auto name = [](QWidget* widget) {
             return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
         };
-        const std::pair<QLabel*, QWidget*> captions[] = {{form.Label1, form.Edit1},
-                                                         {form.Label2, form.Edit2},
-                                                         {form.Label3, form.Edit3},
-                                                         {form.Label4, form.Edit4},
-                                                         {form.Label5, form.Edit5}};
-        for (const auto& [label, field] : captions)
+        for (const auto& [label, field] : CaptionedFields(form))
             QCOMPARE(name(field), label->text());
         QCOMPARE(name(form.Button1), "Berechnen");
         QCOMPARE(name(form.Button2), "Drucken");
@@ -133,12 +128,7 @@ private slots:
     void captionsStayClearOfTheirFieldsAndTheWindowEdge() {
         Window window;
         TForm1& form = *window.form;
-        const std::pair<QLabel*, QWidget*> captions[] = {{form.Label1, form.Edit1},
-                                                         {form.Label2, form.Edit2},
-                                                         {form.Label3, form.Edit3},
-                                                         {form.Label4, form.Edit4},
-                                                         {form.Label5, form.Edit5}};
-        for (const auto& [label, field] : captions) {
+        for (const auto& [label, field] : CaptionedFields(form)) {
             QVERIFY2(label->geometry().right() < field->geometry().left(), qPrintable(label->text()));
             QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->text()));
         }
@@ -231,7 +221,7 @@ private slots:
         form.Button1->click();
         QCOMPARE(form.RichEdit1->Lines().Count(), 41);
 
-        form.findChild<EditField*>(field)->setText(text);
+        Field(form, field)->setText(text);
         ModalAnswerer answerer;
         answerer.tryTheMainWindow = true;
         form.Button1->click();
@@ -243,7 +233,7 @@ private slots:
         QCOMPARE(box.buttons, QStringList{"OK"});
         QVERIFY(box.mainWindowBlocked);
         QCOMPARE(form.RichEdit1->Lines().Count(), 0);
-        QCOMPARE(form.findChild<EditField*>(field)->text(), text);
+        QCOMPARE(Field(form, field)->text(), text);
     }
 
     void firstFailingTextInReadingOrderIsNamed() {

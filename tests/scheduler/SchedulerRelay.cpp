@@ -232,9 +232,10 @@ struct SchedulerRelay::State {
             link.toProgram.append(buffer, got);
     }
 
-    // The answer to the request under way, now that its operation is known.
+    // The answer to the request under way, now that its operation is known; a request
+    // without an IPP body, such as a GET of a printer's description, has none.
     void HoldAnswer(Link& link) {
-        const bool held = !released && link.operation == rules.answerHeldTo;
+        const bool held = !released && link.operation >= 0 && link.operation == rules.answerHeldTo;
         link.holding = held;
         if (!held)
             return;

@@ -69,8 +69,8 @@ void PaintLines(QPagedPaintDevice& device, const QStringList& lines, const QFont
         throw PrintError(InvalidPrinter);
     const MetricPage page(device);
     painter.setFont(CellFont(areaFont, page, &device));
-    // Paper shows the ink, not the screen's colour scheme.
-    painter.setPen(Qt::black);
+    // The pen is black as the painter begins: paper shows the ink, not the screen's colour
+    // scheme, which only a painter begun on a widget takes up.
     const double ascent = painter.fontMetrics().ascent();
     const double width = page.Pixels(page.WidthMm() - LineLeftMm);
     int currentPage = 0;

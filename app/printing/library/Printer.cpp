@@ -5,9 +5,12 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include "printing/PrintError.h"
 #include "printing/library/LinePainter.h"
@@ -164,8 +167,9 @@ void TakeShownPage(const QPageLayout& shown, QPrinter& printer) {
 class CheckedPrintDialog : public QPrintDialog {
 public:
     CheckedPrintDialog(CupsPrinter& target, QPrinter* printer, QWidget* parent)
-        : QPrintDialog(printer, parent) {
-        GuardPrinterChoice(target);
+        : QPrintDialog(printer, parent)
+        , m_target(target) {
+        GuardPrinterChoice();
     }
 
     void setVisible(bool visible) override {
@@ -175,10 +179,13 @@ public:
             pages->hide();
     }
 
+    // The connection that checked goes on to carry the job.
     void accept() override {
         const QString name = printer()->printerName();
-        if (Checked([&](PrintSpooler& spooler) { spooler.RequirePrinter(name); }))
+        if (auto spooler = Checked([&](PrintSpooler& checking) { checking.RequirePrinter(name); })) {
+            m_target.KeepForTheJob(std::move(spooler));
             QPrintDialog::accept();
+        }
     }
 
     void ThrowRefusal() const {
@@ -187,31 +194,33 @@ public:
     }
 
 private:
-    // Runs a step with the print system; a failure closes the dialog.
-    bool Checked(const std::function<void(PrintSpooler&)>& step) {
+    // Runs a step with the print system on a connection of its own, which it returns; a
+    // failure closes the dialog.
+    std::unique_ptr<PrintSpooler> Checked(const std::function<void(PrintSpooler&)>& step) {
         try {
-            PrintSpooler spooler;
-            step(spooler);
-            return true;
+            auto spooler = std::make_unique<PrintSpooler>();
+            step(*spooler);
+            return spooler;
         } catch (const PrintError& error) {
             m_refusal = error;
             reject();
-            return false;
+            return nullptr;
         }
     }
 
     // Puts the check between the list of printers and Qt's handler of a new choice.
-    void GuardPrinterChoice(CupsPrinter& target) {
-        qtparts::InterceptPrinterChoice(
-            *this, [this, &target](const QString& name, const std::function<void()>& takeIt) {
-                if (Checked([&](PrintSpooler& spooler) {
-                        spooler.RequirePrinter(name);
-                        target.Choose(spooler, name);
-                    }))
-                    takeIt();
-            });
+    void GuardPrinterChoice() {
+        qtparts::InterceptPrinterChoice(*this,
+                                        [this](const QString& name, const std::function<void()>& takeIt) {
+                                            if (Checked([&](PrintSpooler& spooler) {
+                                                    spooler.RequirePrinter(name);
+                                                    m_target.Choose(spooler, name);
+                                                }))
+                                                takeIt();
+                                        });
     }
 
+    CupsPrinter& m_target;
     std::optional<PrintError> m_refusal;
 };
 
@@ -254,20 +263,26 @@ void CupsPrinter::Choose(PrintSpooler& spooler, const QString& name) {
         StartFromPreset(SavedOfKind(m_saved.options, SavedKind::ShownInDialog), *m_printer);
 }
 
+void CupsPrinter::KeepForTheJob(std::unique_ptr<PrintSpooler> spooler) {
+    m_forTheJob = std::move(spooler);
+}
+
 void CupsPrinter::Remember(PrintSpooler& spooler, const QString& name) {
     m_saved = {name, spooler.SavedOptions(name)};
 }
 
 void CupsPrinter::PrintLines(const QStringList& lines, const QFont& areaFont) {
     QPrinter& printer = m_printer ? *m_printer : Current();
-    PrintSpooler spooler;
+    std::unique_ptr<PrintSpooler> spooler = std::exchange(m_forTheJob, nullptr);
+    if (!spooler)
+        spooler = std::make_unique<PrintSpooler>();
     const QString name = printer.printerName();
     if (m_saved.printer != name)
-        Remember(spooler, name);
+        Remember(*spooler, name);
     // As lp has it: the options saved for the destination under the ones chosen.
     const auto document = [&] { return PdfDocument(printer, lines, areaFont); };
-    spooler.Submit(name, document, SavedOfKind(m_saved.options, SavedKind::Passed) + ChosenOptions(printer),
-                   m_sends);
+    spooler->Submit(name, document, SavedOfKind(m_saved.options, SavedKind::Passed) + ChosenOptions(printer),
+                    m_sends);
 }
 
 int CupsPrinter::PagesPerSheet() const {
@@ -278,9 +293,23 @@ CupsPrintDialog::CupsPrintDialog(QWidget* parent, SendAbandon& sends)
     : m_printer(sends)
     , m_parent(parent) {}
 
+// Before the printer that a dialog still waiting to be taken down names.
+CupsPrintDialog::~CupsPrintDialog() {
+    delete m_takenDown;
+}
+
 bool CupsPrintDialog::Execute() {
+    // A connection kept at a confirmation that printed nothing may have been closed since.
+    m_printer.KeepForTheJob(nullptr);
+    // One the event loop has not come round to since, before its printer may go.
+    delete m_takenDown;
     QPrinter& printer = m_printer.Current();
-    CheckedPrintDialog dialog(m_printer, &printer, m_parent);
+    // Taken down once back in the event loop: that takes Qt longer than the hand-over itself,
+    // which follows at once.
+    auto* shown = new CheckedPrintDialog(m_printer, &printer, m_parent);
+    m_takenDown = shown;
+    const auto takeDown = qScopeGuard([shown] { shown->deleteLater(); });
+    CheckedPrintDialog& dialog = *shown;
     // The printer, its settings and the copies; no file, no choice of pages.
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
     const qtparts::PagesPerSheetStart pagesPerSheet(dialog, [this] { return m_printer.PagesPerSheet(); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include "printing/library/PrintSpooler.h"
 
 class QFont;
+class QPrintDialog;
 class QPrinter;
 class QWidget;
 
@@ -31,6 +33,10 @@ public:
     // saved settings become the dialog's and the job's.
     void Choose(PrintSpooler& spooler, const QString& name);
 
+    // The connection on which the print system was last found to have the printer, for the
+    // next job to go out on.
+    void KeepForTheJob(std::unique_ptr<PrintSpooler> spooler);
+
     void PrintLines(const QStringList& lines, const QFont& areaFont) override;
 
     // The pages per sheet where the dialog opens for the printer.
@@ -48,6 +54,7 @@ private:
 
     std::unique_ptr<QPrinter> m_printer;
     SavedChoice m_saved;
+    std::unique_ptr<PrintSpooler> m_forTheJob;
     SendAbandon& m_sends;
 };
 
@@ -55,6 +62,9 @@ private:
 class CupsPrintDialog final : public PrintDialog {
 public:
     CupsPrintDialog(QWidget* parent, SendAbandon& sends);
+    ~CupsPrintDialog() override;
+    CupsPrintDialog(const CupsPrintDialog&) = delete;
+    CupsPrintDialog& operator=(const CupsPrintDialog&) = delete;
 
     bool Execute() override;
     Printer& Target() override { return m_printer; }
@@ -62,6 +72,7 @@ public:
 private:
     CupsPrinter m_printer;
     QWidget* m_parent;
+    QPointer<QPrintDialog> m_takenDown;
 };
 
 } // namespace trikolan::printing

@@ -19,9 +19,17 @@ namespace {
 
 constexpr int PollMs = 10;
 
+// The program's window on the screen, whether the fixture or the test itself opened it.
+TForm1* ShownMainWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<TForm1*>(widget); form && form->isVisible())
+            return form;
+    return nullptr;
+}
+
 // Through the window system, so that Qt's modality applies as it does to a real click.
-void ClickEnde() {
-    QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, ClickPoint(&TForm1::Button3));
+void ClickEnde(TForm1& window) {
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, ClickPoint(&TForm1::Button3));
 }
 
 // The modal window on top; else any dialog that is open, so that one shown without
@@ -81,9 +89,9 @@ ModalAnswerer::Seen ModalAnswerer::Note(QMessageBox& box) const {
     seen.centredOnScreen = offset.manhattanLength() <= 40;
     if (!seen.centredOnScreen)
         qWarning() << "box at" << box.geometry() << "on a screen of" << box.screen()->geometry();
-    if (tryTheMainWindow) {
-        ClickEnde();
-        seen.mainWindowBlocked = Form1->isVisible();
+    if (TForm1* window = tryTheMainWindow ? ShownMainWindow() : nullptr) {
+        ClickEnde(*window);
+        seen.mainWindowBlocked = window->isVisible();
     }
     return seen;
 }

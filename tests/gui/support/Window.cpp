@@ -40,6 +40,29 @@ bool Settled() {
     return QTest::qWaitFor([&] { return ran; }, Patience());
 }
 
+EditField* Field(const TForm1& form, const QString& name) {
+    return form.findChild<EditField*>(name);
+}
+
+std::array<CaptionedField, 5> CaptionedFields(const TForm1& form) {
+    return {{{form.Label1, form.Edit1},
+             {form.Label2, form.Edit2},
+             {form.Label3, form.Edit3},
+             {form.Label4, form.Edit4},
+             {form.Label5, form.Edit5}}};
+}
+
+TForm1& GuiTest::form() {
+    return *s_form;
+}
+
+EditField& GuiTest::field(const QString& name) {
+    EditField* found = Field(form(), name);
+    if (!found)
+        qFatal("the window has no measure field %s", qPrintable(name));
+    return *found;
+}
+
 void GuiTest::initTestCase() {
     trikolan::printing::LookForLibraryIn(TRIKOLAN_PRINTING_BUILD_FOLDER);
     trikolan::program::SetUpApplication(*qApp);
@@ -48,7 +71,6 @@ void GuiTest::initTestCase() {
 
 void GuiTest::init() {
     s_form = std::make_unique<TForm1>();
-    Form1 = s_form.get();
     trikolan::program::ShowMainWindow(*s_form);
     if (!QTest::qWaitForWindowActive(s_form.get(), Patience()))
         QFAIL(qPrintable(
@@ -60,7 +82,6 @@ void GuiTest::init() {
 
 void GuiTest::cleanup() {
     s_form.reset();
-    Form1 = nullptr;
     TRY_COMPARE(VisibleTopLevels(), QStringList());
 }
 

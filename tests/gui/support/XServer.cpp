@@ -51,6 +51,14 @@ QRect Geometry(quint64 window) {
     return {value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")};
 }
 
+QRect Frame(quint64 window) {
+    const QRect client = Geometry(window);
+    const QStringList extents = Property(window, "_NET_FRAME_EXTENTS").split(", ");
+    if (extents.size() != 4)
+        return client;
+    return client.adjusted(-extents[0].toInt(), -extents[2].toInt(), extents[1].toInt(), extents[3].toInt());
+}
+
 // Qt's logical coordinates keep each screen's top-left corner where it is in pixels and
 // scale from there.
 bool KnowsItsPlace(const QWidget& window) {

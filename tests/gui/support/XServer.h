@@ -28,6 +28,10 @@ QString Property(quint64 window, const QString& name);
 // Where the X server has a window on the screen, and its size, in the screen's pixels.
 QRect Geometry(quint64 window);
 
+// Where the X server has a window's frame, as the window manager tells its extents, in
+// the screen's pixels; the window itself where it has no frame.
+QRect Frame(quint64 window);
+
 // Whether Qt has taken in where the X server has the window: a window manager moves a
 // window a moment after it shows, and Qt learns of it a moment later still.
 bool KnowsItsPlace(const QWidget& window);
