@@ -181,14 +181,6 @@ protected:
         return true;
     }
 
-    // A window system's word of an earlier size may come after the box has been given its
-    // own, under load, and Qt takes the box for that size until the latest word comes.
-    void resizeEvent(QResizeEvent* event) override {
-        QMessageBox::resizeEvent(event);
-        if (isVisible() && HasItsOwnSize())
-            QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
-    }
-
     void changeEvent(QEvent* event) override {
         QMessageBox::changeEvent(event);
         const bool restyled = event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
@@ -225,10 +217,6 @@ private:
     // each time: a fit to less room, as while Qt, slow to learn of the box's size, takes
     // its frame for higher than it is, lasts only until the next.
     void FitToScreen() {
-        // Fitted to its own size, once it has it again: at another, it would be centred
-        // for that size and take its frame for the difference.
-        if (minimumSize() == maximumSize() && !HasItsOwnSize())
-            return;
         const QSize frameSize = windowing::FrameOf(*this).size();
         if (m_label)
             m_label->SetWrapWidth(TextRoom(frameSize.width() - width()));
@@ -241,8 +229,6 @@ private:
         setFixedSize(width, layout()->totalHeightForWidth(width));
         windowing::CentreOnScreen(*this, Screen());
     }
-
-    bool HasItsOwnSize() const { return minimumSize() == maximumSize() && size() == maximumSize(); }
 
     // How wide the text may be for the box, frame and all, to take half the screen's width
     // at most: the icon, margins and spacing take their share.
