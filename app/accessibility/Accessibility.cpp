@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
+
+#include "accessibility/OwnInterface.h"
 
 namespace trikolan::accessibility {
 
@@ -11,10 +14,50 @@ namespace {
 
 QAccessibleInterface* WindowInterface(const QString& className, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
-    const bool ownWindowClass = widget && widget->isWindow() &&
+    // Popups made directly from QWidget, a menu among them, keep Qt's own interface.
+    const bool ownWindowClass = widget && widget->windowType() == Qt::Window &&
                                 className == object->metaObject()->className() &&
                                 object->metaObject()->superClass() == &QWidget::staticMetaObject;
     return ownWindowClass ? new QAccessibleWidget(widget, QAccessible::Window) : nullptr;
+}
+
+class ApplicationInterface : public QAccessibleApplication {
+public:
+    int childCount() const override {
+        return QAccessibleApplication::childCount() + static_cast<int>(OpenMenus().size());
+    }
+
+    QAccessibleInterface* child(int index) const override {
+        const int windows = QAccessibleApplication::childCount();
+        if (index < windows)
+            return QAccessibleApplication::child(index);
+        const QList<QMenu*> menus = OpenMenus();
+        return index - windows < menus.size()
+                   ? QAccessible::queryAccessibleInterface(menus.at(index - windows))
+                   : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const int window = QAccessibleApplication::indexOfChild(child);
+        if (window >= 0 || !child)
+            return window;
+        const auto menu = OpenMenus().indexOf(qobject_cast<QMenu*>(child->object()));
+        return menu < 0 ? -1 : QAccessibleApplication::childCount() + static_cast<int>(menu);
+    }
+
+private:
+    static QList<QMenu*> OpenMenus() {
+        QList<QMenu*> menus;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* menu = qobject_cast<QMenu*>(window); menu && menu->isVisible())
+                menus.append(menu);
+        }
+        return menus;
+    }
+};
+
+QAccessibleInterface* MakeApplicationInterface(QObject& /*application*/) {
+    return new ApplicationInterface;
 }
 
 // A focus event on a whole control, not on an item within it, for a control that does not
@@ -38,6 +81,10 @@ void PassOnUnlessFocusNotHeld(QAccessibleEvent* event) {
 
 void AnnounceWindowsAsFrames() {
     QAccessible::installFactory(WindowInterface);
+}
+
+void ListOpenMenus() {
+    GiveOwnInterface(*qApp, MakeApplicationInterface);
 }
 
 void AnnounceOnlyTheFocusHeld() {

@@ -10,6 +10,10 @@ namespace trikolan::accessibility {
 // (Qt would offer it as a mere filler).
 void AnnounceWindowsAsFrames();
 
+// Lets screen readers find an open menu among the application's windows: Qt lists none of
+// its popups there, though it gives the application as their parent.
+void ListOpenMenus();
+
 // Lets screen readers hear of a focus only where it is: Qt announces the control a focus
 // change was heading for even when a box raised on the way has sent the focus elsewhere
 // (widgets/FocusFlow.h tells the whole way).

@@ -129,8 +129,8 @@ private:
     }
 };
 
-QAccessibleInterface* MakeInterface(QWidget& field) {
-    return new BoundFieldInterface(*static_cast<QLineEdit*>(&field));
+QAccessibleInterface* MakeInterface(QObject& field) {
+    return new BoundFieldInterface(static_cast<QLineEdit&>(field));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include <QAccessible>
 #include <QHash>
-#include <QWidget>
+#include <QObject>
 
 namespace trikolan::accessibility {
 
@@ -17,25 +17,25 @@ QHash<const QObject*, InterfaceMaker>& Makers() {
 QAccessibleInterface* lastMade = nullptr;
 
 // Qt asks the factories for each class of the object, the most derived first: the first
-// question for a widget of ours is answered.
+// question for an object of ours is answered.
 QAccessibleInterface* MadeByUs(const QString& /*className*/, QObject* object) {
     const auto found = Makers().constFind(object);
     if (found == Makers().cend())
         return nullptr;
-    lastMade = found.value()(*static_cast<QWidget*>(object));
+    lastMade = found.value()(*object);
     return lastMade;
 }
 
 } // namespace
 
-void GiveOwnInterface(QWidget& widget, InterfaceMaker make) {
+void GiveOwnInterface(QObject& object, InterfaceMaker make) {
     static const bool installed = (QAccessible::installFactory(MadeByUs), true);
     Q_UNUSED(installed);
-    Makers().insert(&widget, make);
-    QObject::connect(&widget, &QObject::destroyed, [object = &widget] { Makers().remove(object); });
+    Makers().insert(&object, make);
+    QObject::connect(&object, &QObject::destroyed, [gone = &object] { Makers().remove(gone); });
     // Qt keeps the interface it made first for as long as the object lives.
     lastMade = nullptr;
-    QAccessibleInterface* current = QAccessible::queryAccessibleInterface(&widget);
+    QAccessibleInterface* current = QAccessible::queryAccessibleInterface(&object);
     if (current && current != lastMade)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(current));
 }

@@ -1,14 +1,14 @@
 #pragma once
 
 class QAccessibleInterface;
-class QWidget;
+class QObject;
 
 namespace trikolan::accessibility {
 
-using InterfaceMaker = QAccessibleInterface* (*)(QWidget& widget);
+using InterfaceMaker = QAccessibleInterface* (*)(QObject& object);
 
-// Screen readers learn of `widget` through the interface `make` builds, from now on and in
-// place of one Qt may have made for it already, until the widget is destroyed.
-void GiveOwnInterface(QWidget& widget, InterfaceMaker make);
+// Screen readers learn of `object` through the interface `make` builds, from now on and in
+// place of one Qt may have made for it already, until the object is destroyed.
+void GiveOwnInterface(QObject& object, InterfaceMaker make);
 
 } // namespace trikolan::accessibility

@@ -153,8 +153,8 @@ private:
     }
 };
 
-QAccessibleInterface* MakeInterface(QWidget& area) {
-    return new ReadOnlyAreaInterface(*static_cast<QTextEdit*>(&area));
+QAccessibleInterface* MakeInterface(QObject& area) {
+    return new ReadOnlyAreaInterface(static_cast<QTextEdit&>(area));
 }
 
 } // namespace

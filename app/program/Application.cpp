@@ -57,6 +57,7 @@ void SetUpApplication(QApplication& application) {
     QApplication::setDesktopFileName("de.trikolan.Trikolan");
     QApplication::setWindowIcon(ProgramIcon());
     accessibility::AnnounceWindowsAsFrames();
+    accessibility::ListOpenMenus();
     accessibility::AnnounceOnlyTheFocusHeld();
     windowing::ReturnActivationFromDialogs();
     // The window is laid out to the pixel for the classic look: captions on the group

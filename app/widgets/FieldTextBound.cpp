@@ -7,10 +7,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QValidator>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -80,6 +82,13 @@ private:
         }
     }
 
+    static bool OffersText(const QMimeData& data) {
+        const QStringList formats = data.formats();
+        return std::any_of(formats.cbegin(), formats.cend(), [](const QString& format) {
+            return format == QLatin1String("text/plain") || format.startsWith(QLatin1String("text/plain;"));
+        });
+    }
+
     static bool IsPasteKey(const QKeyEvent& key) { return key.matches(QKeySequence::Paste); }
 
     // As the field reads them: Ctrl+Shift+Insert pastes the selection.
@@ -89,12 +98,17 @@ private:
                    : QClipboard::Clipboard;
     }
 
-    // The clipboard is read once: an owner that never answers holds the window up for
-    // Qt's whole wait at each read. A paste that brings no text (a picture, no answer)
-    // leaves the field as it was; one that would make the text longer than the bound is
-    // refused and reported.
+    // The clipboard is read once, and asked for its text only when its formats hold one:
+    // an owner that never answers holds the window up for Qt's whole wait at each question,
+    // and Qt asks for the formats again after each unanswered time, three times for a read
+    // of the text alone, twice for hasText().
+    // A paste that brings no text (a picture, no answer) leaves the field as it was; one
+    // that would make the text longer than the bound is refused and reported.
     void Paste(QClipboard::Mode mode) {
-        const QString pasted = QGuiApplication::clipboard()->text(mode);
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
+        if (!data || !OffersText(*data))
+            return;
+        const QString pasted = data->text();
         if (pasted.isEmpty())
             return;
         if (m_field.text().size() - m_field.selectionLength() + pasted.size() > LongestFieldText)

@@ -52,7 +52,15 @@ private slots:
         QTest::newRow("SIGHUP") << SIGHUP << documentHeldBack;
         QTest::newRow("SIGTERM, no answer to the job's creation")
             << SIGTERM << SchedulerRelay::Rules{.answerHeldTo = IPP_OP_CREATE_JOB};
+        // No wait of the program's own runs out: only the signal ends it.
+        QTest::newRow("SIGTERM, the answer to the job's creation never ending")
+            << SIGTERM << SchedulerRelay::Rules{.answerHeldTo = IPP_OP_CREATE_JOB, .answerTrickles = true};
         QTest::newRow("SIGTERM, the whole document sent, no answer") << SIGTERM << wholeDocumentUnanswered;
+        SchedulerRelay::Rules stateNeverComing = wholeDocumentUnanswered;
+        stateNeverComing.answerHeldTo = IPP_OP_GET_JOB_ATTRIBUTES;
+        stateNeverComing.answerTrickles = true;
+        QTest::newRow("SIGTERM, the whole document sent, the job's state never coming")
+            << SIGTERM << stateNeverComing;
         QTest::newRow("SIGTERM, no answer to the cancel either") << SIGTERM << cancelUnanswered;
     }
 

@@ -323,7 +323,8 @@ private slots:
         QTest::newRow("an owner that never answers") << "silent";
     }
 
-    // Each read of a clipboard whose owner never answers waits Qt's whole time-out.
+    // Each question to an owner that never answers waits Qt's whole time-out: a paste asks
+    // one question at most of a clipboard that offers no text.
     void pasteThatYieldsNoTextLeavesTheFieldAsItWas() {
         QFETCH(QString, clipboard);
         Window window;
@@ -341,6 +342,7 @@ private slots:
             paste.size() <= oneRead.size(),
             qPrintable(
                 QString("one read asks for %1, the paste for %2").arg(oneRead.join(' '), paste.join(' '))));
+        QVERIFY2(paste.size() <= 1, qPrintable(QString("the paste asks for %1").arg(paste.join(' '))));
         QCOMPARE(field.text(), "30");
         QCOMPARE(field.selectedText(), "30");
         QVERIFY(!field.isUndoAvailable());

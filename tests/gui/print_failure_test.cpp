@@ -72,6 +72,9 @@ extern "C" Q_DECL_EXPORT http_t* httpConnect2(const char* host, int port, http_a
 
 namespace {
 
+// When the test stops the scheduler.
+enum class Stop { BeforeDrucken, WhileTheDialogIsOpen, AtTheFinishOfTheDocument };
+
 // The program's promise: a scheduler that does not answer is reported within ten seconds.
 const qint64 HangBoundMs = 10000 * qEnvironmentVariable("TRIKOLAN_SLOWDOWN", "1").toLongLong();
 
@@ -251,6 +254,8 @@ bool IsErrorBox(const ModalAnswerer::Seen& box, const QString& startOfText) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(Stop)
+
 // Failures between confirming the dialog and the print system taking the job. The last
 // test ends the scheduler for good.
 class PrintFailureTest : public PrintTest {
@@ -258,98 +263,72 @@ class PrintFailureTest : public PrintTest {
 
 private slots:
 
-    void printerThatRejectsJobsIsReported() {
-        Window window;
-        window.form->Button1->click();
-        ModalAnswerer answerer;
-        answerer.whilePrintDialogOpen = [](QPrintDialog& print) { ChoosePrinter(print, "Trikolan_Reject"); };
-        Print(*window.form);
-        QCOMPARE(answerer.dialogsAnswered, 1);
-        QCOMPARE(answerer.boxes.size(), 1);
-        // A refusal of the job, not of the printer, with the scheduler's reason in German,
-        // whatever the locale.
-        QVERIFY(IsErrorBox(answerer.boxes[0], "Das Drucksystem hat den Auftrag abgelehnt: "));
-        QCOMPARE(answerer.boxes[0].text, "Das Drucksystem hat den Auftrag abgelehnt: Ziel „Trikolan_Reject“ "
-                                         "akzeptiert keine Druckaufträge.");
-        QCOMPARE(NewJobs().size(), 0);
+    // A refusal of the job, not of the printer, with the scheduler's reason in German,
+    // whatever the locale; and a printer that is gone by the time the job is asked for.
+    void printerThatTakesNoJobIsReported_data() {
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<bool>("deletedWhileTheDialogIsOpen");
+        QTest::addColumn<QString>("startOfText");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("rejecting jobs")
+            << "Trikolan_Reject" << false << "Das Drucksystem hat den Auftrag abgelehnt: "
+            << "Das Drucksystem hat den Auftrag abgelehnt: Ziel „Trikolan_Reject“ "
+               "akzeptiert keine Druckaufträge.";
+        QTest::newRow("deleted while the dialog is open")
+            << "Trikolan_Deleted" << true << "Ausgewählter Drucker ist ungültig"
+            << "Ausgewählter Drucker ist ungültig: Der Drucker oder die Klasse existiert nicht.";
     }
 
-    void printerDeletedWhileTheDialogIsOpenIsReported() {
-        QVERIFY(AddRawQueue("Trikolan_Deleted"));
+    void printerThatTakesNoJobIsReported() {
+        QFETCH(QString, printer);
+        QFETCH(bool, deletedWhileTheDialogIsOpen);
+        QFETCH(QString, startOfText);
+        QFETCH(QString, text);
+        if (deletedWhileTheDialogIsOpen)
+            QVERIFY(AddRawQueue(printer));
         Window window;
         window.form->Button1->click();
         ModalAnswerer answerer;
         bool deleted = false;
         answerer.whilePrintDialogOpen = [&](QPrintDialog& print) {
-            ChoosePrinter(print, "Trikolan_Deleted");
-            deleted = DeleteQueue("Trikolan_Deleted");
+            ChoosePrinter(print, printer);
+            if (deletedWhileTheDialogIsOpen)
+                deleted = DeleteQueue(printer);
         };
         Print(*window.form);
-        QVERIFY(deleted);
+        QCOMPARE(deleted, deletedWhileTheDialogIsOpen);
+        QCOMPARE(answerer.dialogsAnswered, 1);
         QCOMPARE(answerer.boxes.size(), 1);
-        QVERIFY(IsErrorBox(answerer.boxes[0], "Ausgewählter Drucker ist ungültig"));
-        QCOMPARE(answerer.boxes[0].text,
-                 "Ausgewählter Drucker ist ungültig: Der Drucker oder die Klasse existiert nicht.");
+        QVERIFY(IsErrorBox(answerer.boxes[0], startOfText));
+        QCOMPARE(answerer.boxes[0].text, text);
         QCOMPARE(NewJobs().size(), 0);
     }
 
-    void schedulerThatDoesNotAnswerIsReportedInTime_data() {
-        QTest::addColumn<bool>("whileTheDialogIsOpen");
+    // The scheduler stops as a hung one would, at a moment of the print: the program says so
+    // in time, and once the scheduler answers again, printing works.
+    void schedulerThatStopsIsReportedInTime_data() {
+        QTest::addColumn<Stop>("stop");
         QTest::addColumn<QString>("thenChosen"); // a printer chosen after the stop, or none
-        QTest::newRow("stopped before Drucken") << false << QString();
-        QTest::newRow("stopped while the dialog is open") << true << QString();
-        QTest::newRow("stopped, then another printer chosen") << true << "Trikolan_PDF";
+        QTest::addColumn<int>("jobs");           // that the failed print left on the queue
+        QTest::newRow("stopped before Drucken") << Stop::BeforeDrucken << QString() << 0;
+        QTest::newRow("stopped while the dialog is open") << Stop::WhileTheDialogIsOpen << QString() << 0;
+        QTest::newRow("stopped, then another printer chosen")
+            << Stop::WhileTheDialogIsOpen << "Trikolan_PDF" << 0;
+        // The document has gone out whole: the job is not taken for printed.
+        QTest::newRow("stopped at the finish of the document")
+            << Stop::AtTheFinishOfTheDocument << QString() << 1;
     }
 
-    void schedulerThatDoesNotAnswerIsReportedInTime() {
-        QFETCH(bool, whileTheDialogIsOpen);
+    void schedulerThatStopsIsReportedInTime() {
+        QFETCH(Stop, stop);
         QFETCH(QString, thenChosen);
+        QFETCH(int, jobs);
         Window window;
         window.form->Button1->click();
         std::unique_ptr<StoppedScheduler> stopped;
         QElapsedTimer clock;
-        ModalAnswerer answerer;
-        answerer.whilePrintDialogOpen = [&](QPrintDialog& print) {
-            if (whileTheDialogIsOpen && !stopped) {
-                stopped = std::make_unique<StoppedScheduler>();
-                TRY_VERIFY(stopped->IsStopped());
-                clock.start();
-                if (!thenChosen.isEmpty())
-                    ChoosePrinter(print, thenChosen);
-            }
-        };
-        qint64 reportedAfterMs = -1;
-        answerer.whileBoxOpen = [&](QMessageBox&) { reportedAfterMs = clock.elapsed(); };
-        if (!whileTheDialogIsOpen) {
-            stopped = std::make_unique<StoppedScheduler>();
-            TRY_VERIFY(stopped->IsStopped());
-            clock.start();
-        }
-        Print(*window.form);
-        QVERIFY2(stopped->IsStopped(), "the program waited until the scheduler was let go on");
-        stopped->Resume();
-        QCOMPARE(answerer.boxes.size(), 1);
-        QCOMPARE(answerer.boxes[0].text, "Das Drucksystem antwortet nicht.");
-        QVERIFY(IsErrorBox(answerer.boxes[0], "Das Drucksystem antwortet nicht"));
-        QVERIFY2(reportedAfterMs >= 0 && reportedAfterMs < HangBoundMs,
-                 qPrintable(QString::number(reportedAfterMs)));
-        QCOMPARE(NewJobs().size(), 0);
-
-        // Nothing is left hanging: once the scheduler answers again, printing works.
-        answerer.whilePrintDialogOpen = nullptr;
-        Print(*window.form);
-        QCOMPARE(answerer.boxes.size(), 1);
-        QCOMPARE(NewJobs().size(), 1);
-    }
-
-    // The document has gone out whole, and the scheduler stops before it answers: the job
-    // is not taken for printed.
-    void schedulerThatStopsAtTheFinishOfTheDocumentIsReportedInTime() {
-        Window window;
-        window.form->Button1->click();
-        std::unique_ptr<StoppedScheduler> stopped;
-        QElapsedTimer clock;
-        s_afterDocument = [&] {
+        // From the spooler's thread too: no events are run.
+        const auto stopNow = [&] {
             stopped = std::make_unique<StoppedScheduler>();
             QElapsedTimer stopping;
             stopping.start();
@@ -358,10 +337,21 @@ private slots:
             clock.start();
         };
         ModalAnswerer answerer;
+        answerer.whilePrintDialogOpen = [&](QPrintDialog& print) {
+            if (stop == Stop::WhileTheDialogIsOpen && !stopped) {
+                stopNow();
+                if (!thenChosen.isEmpty())
+                    ChoosePrinter(print, thenChosen);
+            }
+        };
         qint64 reportedAfterMs = -1;
         answerer.whileBoxOpen = [&](QMessageBox&) { reportedAfterMs = clock.elapsed(); };
+        if (stop == Stop::BeforeDrucken)
+            stopNow();
+        if (stop == Stop::AtTheFinishOfTheDocument)
+            s_afterDocument = stopNow;
         Print(*window.form);
-        QVERIFY2(stopped, "no document went out");
+        QVERIFY2(stopped, "the print did not get as far as the stop");
         QVERIFY2(stopped->IsStopped(), "the program waited until the scheduler was let go on");
         stopped->Resume();
         QCOMPARE(answerer.boxes.size(), 1);
@@ -369,6 +359,13 @@ private slots:
         QVERIFY(IsErrorBox(answerer.boxes[0], "Das Drucksystem antwortet nicht"));
         QVERIFY2(reportedAfterMs >= 0 && reportedAfterMs < HangBoundMs,
                  qPrintable(QString::number(reportedAfterMs)));
+        QCOMPARE(NewJobs().size(), jobs);
+
+        // Nothing is left hanging.
+        answerer.whilePrintDialogOpen = nullptr;
+        Print(*window.form);
+        QCOMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(NewJobs().size(), jobs + 1);
     }
 
     // A scheduler short of room refuses the document of a job it has created: the box says

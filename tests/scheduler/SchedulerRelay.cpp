@@ -23,6 +23,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const QByteArray EndOfHeaders = "\r\n\r\n";
+const QByteArray EndOfLine = "\r\n";
+
+// Well within a wait of libcups' for an answer, as the program sets it (seconds), so that
+// only a bound on the whole of a talk ends it.
+constexpr std::chrono::milliseconds TrickleEvery{1000};
+const QByteArray Trickle = "X-Still-Coming: yes\r\n";
 
 int NonBlocking(int fd) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -73,6 +79,9 @@ struct Link {
     int program = -1;
     int scheduler = -1;
     QByteArray toScheduler, heldRequest, toProgram;
+    QByteArray trickled;   // goes out ahead of toProgram, held or not
+    QByteArray undecided;  // of a request that may be refused, until its operation is known
+    bool refusing = false; // the rest of the request under way is dropped
     bool programClosed = false, schedulerClosed = false, shutDownAtScheduler = false;
 
     // The program's request under way: its headers until they are whole, then its body.
@@ -89,6 +98,8 @@ struct Link {
     bool answerHeld = false;
     std::optional<Clock::time_point> holdUntil; // none while held for good
     bool holding = false;
+    bool statusLineOut = false;
+    Clock::time_point nextTrickle;
 
     bool Dead() const { return programClosed && schedulerClosed; }
     // A scheduler that does not read gets no more than a socket's worth ahead.
@@ -99,6 +110,9 @@ struct Link {
     // An answer came before the operation of its request: held until that is known.
     bool Undecided() const { return holding && operation < 0 && !inHeaders; }
     bool RequestUnfinished() const { return !inHeaders && bodyLeft > 0; }
+    bool RequestEnded() const { return inHeaders && headers.isEmpty(); }
+    bool Trickles(bool rule) const { return rule && holding && answerHeld; }
+    bool WritesProgram() const { return !trickled.isEmpty() || (!toProgram.isEmpty() && !holding); }
 };
 
 struct SchedulerRelay::State {
@@ -109,7 +123,7 @@ struct SchedulerRelay::State {
     mutable std::mutex mutex;
     std::vector<std::unique_ptr<Link>> links;
     bool released = false, stopping = false;
-    bool heldAnAnswer = false, tookAWholeCutRequest = false, answeredUnfinished = false;
+    bool heldAnAnswer = false, tookAWholeCutRequest = false, answeredUnfinished = false, refused = false;
     std::thread thread;
 
     void Wake() const {
@@ -148,7 +162,7 @@ struct SchedulerRelay::State {
             UpdateHold(*link, now);
             fds.push_back({link->program,
                            static_cast<short>((link->ReadsProgram(rules.stall) ? POLLIN : 0) |
-                                              (!link->toProgram.isEmpty() && !link->holding ? POLLOUT : 0)),
+                                              (link->WritesProgram() ? POLLOUT : 0)),
                            0});
             fds.push_back({link->scheduler,
                            static_cast<short>((link->schedulerClosed ? 0 : POLLIN) |
@@ -157,10 +171,18 @@ struct SchedulerRelay::State {
             if (link->holding && link->holdUntil) {
                 const auto left =
                     std::chrono::ceil<std::chrono::milliseconds>(*link->holdUntil - now).count();
-                timeout = timeout < 0 ? int(left) : std::min(timeout, int(left));
+                timeout = Sooner(timeout, left);
             }
+            if (link->Trickles(rules.answerTrickles))
+                timeout = Sooner(
+                    timeout, std::chrono::ceil<std::chrono::milliseconds>(link->nextTrickle - now).count());
         }
         return fds;
+    }
+
+    static int Sooner(int timeout, qint64 left) {
+        const int bounded = int(std::max<qint64>(0, left));
+        return timeout < 0 ? bounded : std::min(timeout, bounded);
     }
 
     void UpdateHold(Link& link, Clock::time_point now) {
@@ -187,6 +209,8 @@ struct SchedulerRelay::State {
 
     void Serve(Link& link) {
         UpdateHold(link, Clock::now());
+        if (link.Trickles(rules.answerTrickles))
+            TrickleAnswer(link, Clock::now());
         if (link.ReadsProgram(rules.stall))
             ReadProgram(link);
         if (!link.schedulerClosed)
@@ -194,7 +218,9 @@ struct SchedulerRelay::State {
         if (!link.schedulerClosed && !link.toScheduler.isEmpty() &&
             !WriteSome(link.scheduler, link.toScheduler))
             CloseScheduler(link);
-        if (!link.programClosed && !link.holding && !link.toProgram.isEmpty() &&
+        if (!link.programClosed && !link.trickled.isEmpty() && !WriteSome(link.program, link.trickled))
+            CloseProgram(link);
+        if (!link.programClosed && link.WritesProgram() && link.trickled.isEmpty() &&
             !WriteSome(link.program, link.toProgram))
             CloseProgram(link);
         // Both ends as the scheduler and the program left them.
@@ -203,8 +229,26 @@ struct SchedulerRelay::State {
             ::shutdown(link.scheduler, SHUT_WR);
             link.shutDownAtScheduler = true;
         }
-        if (link.schedulerClosed && !link.programClosed && link.toProgram.isEmpty())
+        if (link.schedulerClosed && !link.programClosed && link.toProgram.isEmpty() &&
+            link.trickled.isEmpty())
             CloseProgram(link);
+    }
+
+    // libcups passes over a header it does not know.
+    static void TrickleAnswer(Link& link, Clock::time_point now) {
+        if (now < link.nextTrickle)
+            return;
+        link.nextTrickle = now + TrickleEvery;
+        if (link.statusLineOut) {
+            link.trickled += Trickle;
+            return;
+        }
+        const qsizetype end = link.toProgram.indexOf(EndOfLine);
+        if (end < 0)
+            return;
+        link.trickled += link.toProgram.left(end + EndOfLine.size());
+        link.toProgram.remove(0, end + EndOfLine.size());
+        link.statusLineOut = true;
     }
 
     void ReadProgram(Link& link) {
@@ -240,6 +284,8 @@ struct SchedulerRelay::State {
         if (!held)
             return;
         link.answerHeld = heldAnAnswer = true;
+        link.statusLineOut = false;
+        link.nextTrickle = Clock::now();
         if (rules.answerHeldFor != ForGood)
             link.holdUntil = Clock::now() + rules.answerHeldFor;
     }
@@ -253,9 +299,34 @@ struct SchedulerRelay::State {
                 return;
             }
             const qsizetype taken = link.inHeaders ? TakeHeaders(link, bytes) : TakeBody(link, bytes);
-            link.toScheduler += bytes.left(taken);
+            ToScheduler(link, bytes.left(taken));
             bytes.remove(0, taken);
         }
+    }
+
+    // A request that may be refused goes on only once its operation is known.
+    void ToScheduler(Link& link, const QByteArray& part) {
+        if (link.refusing) {
+            link.refusing = !link.RequestEnded();
+            return;
+        }
+        if (released || rules.requestRefused == IPP_OP_CUPS_INVALID) {
+            link.toScheduler += part;
+            return;
+        }
+        link.undecided += part;
+        // The operation of a request that ended stays known until the next one's headers end.
+        const bool ended = link.RequestEnded();
+        if (!ended && (link.inHeaders || link.operation < 0))
+            return;
+        if (link.operation == rules.requestRefused) {
+            refused = true;
+            link.refusing = !ended;
+            link.toProgram += "HTTP/1.1 " + rules.refusal + "\r\nContent-Length: 0\r\n\r\n";
+            link.undecided.clear();
+            return;
+        }
+        link.toScheduler += std::exchange(link.undecided, {});
     }
 
     qsizetype TakeHeaders(Link& link, const QByteArray& bytes) {
@@ -318,6 +389,7 @@ struct SchedulerRelay::State {
     static void CloseProgram(Link& link) {
         link.programClosed = true;
         link.toProgram.clear();
+        link.trickled.clear();
         ::close(std::exchange(link.program, -1));
     }
 };
@@ -366,6 +438,11 @@ bool SchedulerRelay::HeldAnAnswer() const {
     return m_state->heldAnAnswer;
 }
 
+bool SchedulerRelay::RefusedARequest() const {
+    const std::lock_guard lock(m_state->mutex);
+    return m_state->refused;
+}
+
 bool SchedulerRelay::TookAWholeCutRequest() const {
     const std::lock_guard lock(m_state->mutex);
     return m_state->tookAWholeCutRequest;
@@ -381,6 +458,7 @@ void SchedulerRelay::Release() {
         const std::lock_guard lock(m_state->mutex);
         m_state->released = true;
         for (const auto& link : m_state->links) {
+            link->toScheduler += std::exchange(link->undecided, {});
             link->toScheduler += link->heldRequest;
             link->heldRequest.clear();
             link->cutting = false;

@@ -4,6 +4,7 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <unistd.h>
@@ -14,10 +15,18 @@ namespace trikolan::printing {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
 // Long enough for a busy scheduler, short enough that two waits, and what follows up on a
 // job left unsettled, stay well within ten seconds.
-constexpr int WaitMilliseconds = 4000;
-constexpr int FollowUpMilliseconds = WaitMilliseconds / 2;
+constexpr milliseconds Wait{4000};
+// All that follows up on a job left unsettled, however many requests it takes, rather than
+// each: a program that ends on a signal dies of it five seconds later whatever it is doing,
+// and the job's cancel must have gone out by then.
+constexpr milliseconds FollowUp{3000};
+// How often a follow-up that waits looks at the time it has left.
+constexpr milliseconds FollowUpSlice{100};
 
 // The pieces a document goes out in, between which the scheduler may have refused it.
 constexpr qsizetype DocumentPiece = qsizetype{64} * 1024;
@@ -144,14 +153,25 @@ struct PrintSpooler::Connection {
     bool timedOut = false;
     // The last request or its answer did not get through; libcups does not always say so.
     bool broken = false;
+    // Each wait has the time limit of its own when there is none for the whole connection.
+    std::optional<Clock::time_point> deadline;
 
-    explicit Connection(int waitMilliseconds = WaitMilliseconds) {
+    Connection()
+        : Connection(Wait, std::nullopt) {}
+
+    // A connection that gives up on the scheduler once the time has run out, however many
+    // requests it had until then.
+    static Connection ForFollowUp() { return Connection(FollowUpSlice, Clock::now() + FollowUp); }
+
+    Connection(milliseconds wait, std::optional<Clock::time_point> until)
+        : deadline(until) {
+        const milliseconds connecting = until ? std::chrono::ceil<milliseconds>(*until - Clock::now()) : wait;
         http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                            waitMilliseconds, nullptr);
+                            static_cast<int>(connecting.count()), nullptr);
         // libcups loses the reason: errno and its own last error tell of later steps.
         if (!http)
             throw PrintError(Unreachable);
-        httpSetTimeout(http, waitMilliseconds / 1000.0, &Connection::GiveUp, this);
+        httpSetTimeout(http, std::chrono::duration<double>(wait).count(), &Connection::GiveUp, this);
     }
     ~Connection() { httpClose(http); }
     Connection(const Connection&) = delete;
@@ -159,7 +179,10 @@ struct PrintSpooler::Connection {
 
     // libcups asks whether to go on waiting each time a wait runs out.
     static int GiveUp(http_t* /*http*/, void* self) {
-        static_cast<Connection*>(self)->timedOut = true;
+        auto& connection = *static_cast<Connection*>(self);
+        if (connection.deadline && Clock::now() < *connection.deadline)
+            return 1;
+        connection.timedOut = true;
         return 0;
     }
 
@@ -334,7 +357,7 @@ struct PrintSpooler::Connection {
     static void Settle(const Destination& printer, int job, const QByteArray& uuid,
                        const PrintError& failure) {
         try {
-            Connection followUp(FollowUpMilliseconds);
+            Connection followUp = ForFollowUp();
             if (job == 0)
                 job = followUp.JobWithUuid(printer, uuid);
             const std::optional<bool> hasDocument =
@@ -438,8 +461,7 @@ void PrintSpooler::Submit(const QString& name, const std::function<QByteArray()>
 // On a new connection, since the spooler's own may be what failed.
 void PrintSpooler::CancelJob(const QString& name, int job) {
     try {
-        Connection cleanup(FollowUpMilliseconds);
-        cleanup.Cancel(Destination(name), job, true);
+        Connection::ForFollowUp().Cancel(Destination(name), job, true);
     } catch (const PrintError&) {
         // Unreachable: the scheduler drops a job whose document never ended by itself.
     }
