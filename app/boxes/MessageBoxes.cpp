@@ -213,7 +213,9 @@ private:
     const QScreen& Screen() const { return m_screen ? *m_screen : *QGuiApplication::primaryScreen(); }
 
     // A box with its frame as high as the screen's area at most: where the text would
-    // make it higher, more of the text's middle is left out.
+    // make it higher, more of the text's middle is left out. Fitted from the whole text
+    // each time: a fit to less room, as while Qt, slow to learn of the box's size, takes
+    // its frame for higher than it is, lasts only until the next.
     void FitToScreen() {
         const QSize frameSize = windowing::FrameOf(*this).size();
         if (m_label)
@@ -221,8 +223,8 @@ private:
         layout()->activate();
         const int frame = frameSize.height() - height();
         const int room = windowing::FreeArea(Screen()).height() - frame;
-        if (m_label && BoxHeight() > room)
-            ShortenText(room);
+        if (m_label)
+            ShowTextFitting(room);
         const int width = layout()->totalMinimumSize().width();
         setFixedSize(width, layout()->totalHeightForWidth(width));
         windowing::CentreOnScreen(*this, Screen());
@@ -238,20 +240,25 @@ private:
 
     int BoxHeight() const { return layout()->totalHeightForWidth(layout()->totalMinimumSize().width()); }
 
-    // The longest text without a middle part that leaves the box no higher than `room`.
-    void ShortenText(int room) {
-        const int width = m_label->sizeHint().width();
-        const int textRoom = room - (BoxHeight() - m_label->heightForWidth(width));
+    // The whole text where it leaves the box no higher than `room`, else the longest
+    // without a middle part that does.
+    void ShowTextFitting(int room) {
+        const int textRoom = room - (BoxHeight() - m_label->heightForWidth(m_label->sizeHint().width()));
         const QString whole = text();
-        qsizetype fits = 0, tooLong = whole.size() / 2 + 1;
-        while (tooLong - fits > 1) {
-            const qsizetype keep = (fits + tooLong) / 2;
-            if (m_label->HeightOf(WithoutMiddle(whole, keep), width) <= textRoom)
-                fits = keep;
-            else
-                tooLong = keep;
+        const int width = m_label->WidthOf(whole);
+        QString shown = whole;
+        if (m_label->HeightOf(whole, width) > textRoom) {
+            qsizetype fits = 0, tooLong = whole.size() / 2 + 1;
+            while (tooLong - fits > 1) {
+                const qsizetype keep = (fits + tooLong) / 2;
+                if (m_label->HeightOf(WithoutMiddle(whole, keep), width) <= textRoom)
+                    fits = keep;
+                else
+                    tooLong = keep;
+            }
+            shown = WithoutMiddle(whole, fits);
         }
-        m_label->ShowText(WithoutMiddle(whole, fits));
+        m_label->ShowText(shown);
         layout()->activate();
     }
 

@@ -64,6 +64,11 @@ void MessageLabel::ShowText(const QString& text) {
     updateGeometry();
 }
 
+int MessageLabel::WidthOf(const QString& text) const {
+    const int unwrapped = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text)));
+    return std::clamp(unwrapped, 1, m_wrapWidth);
+}
+
 int MessageLabel::HeightOf(const QString& text, int width) const {
     QTextLayout layout(text);
     layout.setTextOption(Wrapping());
@@ -79,8 +84,7 @@ int MessageLabel::LayOut(int width) const {
 }
 
 QSize MessageLabel::sizeHint() const {
-    const int unwrapped = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text())));
-    const int width = std::clamp(unwrapped, 1, m_wrapWidth);
+    const int width = WidthOf(text());
     return {width, LayOut(width)};
 }
 

@@ -18,7 +18,8 @@ public:
     // Shows another text in the same way.
     void ShowText(const QString& text);
 
-    // The height another text would take at a width.
+    // The width another text would take, and its height at a width.
+    int WidthOf(const QString& text) const;
     int HeightOf(const QString& text, int width) const;
 
     QSize sizeHint() const override;

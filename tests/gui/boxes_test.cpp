@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -244,6 +245,39 @@ private slots:
         for (const QRect& button : buttons)
             QVERIFY(!button.intersects(text.boxRect));
         QCOMPARE_LE(NeededHeight(text.text, text.font, text.boxRect.width()), text.boxRect.height());
+    }
+
+    // A box is fitted to the screen afresh, from its whole text, whenever its size may
+    // change: it leaves out more of the text only for as long as it lacks the room, as
+    // while the desktop's font is larger for a while, or while Qt, slow to learn of the
+    // box's size, takes its frame for higher than it is.
+    void longBoxShowsAsMuchAsFitsOnceItHasTheRoomAgain() {
+        Window window;
+        window.form->Edit1->setText(QString(3000, 'W'));
+        const QString message = ConversionMessage(QString(3000, 'W'));
+        const QString fits = message.left(1000) + QChar(0x2026) + message.right(1000);
+        const QFont font = QApplication::font();
+        QFont larger = font;
+        larger.setPointSizeF(font.pointSizeF() * 3);
+        ModalAnswerer answerer;
+        QString whileLarger, afterwards;
+        QRect largerBox, screen;
+        answerer.whileBoxOpen = [&](QMessageBox& box) {
+            QCOMPARE(ShownTexts(&box).value(0).text, fits);
+            QApplication::setFont(larger);
+            TRY_VERIFY((whileLarger = ShownTexts(&box).value(0).text).size() < fits.size());
+            largerBox = box.frameGeometry();
+            screen = box.screen()->availableGeometry();
+            QApplication::setFont(font);
+            TRY_COMPARE((afterwards = ShownTexts(&box).value(0).text), fits);
+        };
+        window.form->Button1->click();
+        QApplication::setFont(font);
+        QCOMPARE(answerer.boxes.size(), 1);
+        QVERIFY(whileLarger.startsWith(message.left(10)));
+        QVERIFY(whileLarger.contains(QChar(0x2026)) && whileLarger.endsWith(message.right(10)));
+        QCOMPARE_LE(largerBox.height(), screen.height());
+        QCOMPARE(afterwards, fits);
     }
 
     // The error box ends its text with a full stop where the last character sorts after one.

@@ -37,6 +37,8 @@ while :; do
     *) break ;;
     esac
 done
+# shellcheck source-path=SCRIPTDIR source=patience.sh
+source "$(dirname "${BASH_SOURCE[0]}")/patience.sh"
 
 root=$(mktemp -d)
 chmod 755 "$root"
@@ -116,39 +118,44 @@ listener() {
         '($2 == loopback || $2 == any) && $4 == "0A" { print $10; exit }' /proc/net/tcp
 }
 
-# Starts the scheduler on a random port; fails when it cannot have the port, for instance
-# because another program took it first.
-start_scheduler() {
+# Whether the scheduler on the port has come up (then `ready` is true) or never will: it
+# has ended, or the listener on the port is not among its open files but another
+# program's, and it goes on running without one of its own.
+scheduler_settled() {
     local inode
+    ready=false
+    kill -0 "$cupsd_pid" 2>/dev/null || return 0
+    inode=$(listener "$port")
+    [ -n "$inode" ] || return 1
+    ls -l "/proc/$cupsd_pid/fd" 2>/dev/null | grep -q "socket:\[$inode\]" || return 0
+    # Asked in English, since the answer is parsed; kept for the report when it never comes.
+    CUPS_SERVER="127.0.0.1:$port" LC_ALL=C lpstat -r >"$root/log/lpstat.out" 2>&1 || true
+    grep -qx "scheduler is running" "$root/log/lpstat.out" || return 1
+    ready=true
+}
+
+# Starts the scheduler on a random port: fails with 1 when it cannot have the port, for
+# instance because another program took it first, and with 2 when it never answers.
+start_scheduler() {
     port=$((20000 + RANDOM % 40000))
     write_configuration "$port"
     cupsd -f -c "$root/etc/cupsd.conf" -s "$root/etc/cups-files.conf" >"$root/log/cupsd.out" 2>&1 &
     cupsd_pid=$!
-    for _ in $(seq $((100 * ${TRIKOLAN_SLOWDOWN:-1}))); do
-        kill -0 "$cupsd_pid" 2>/dev/null || break
-        inode=$(listener "$port")
-        if [ -n "$inode" ]; then
-            # A listener that is not among the scheduler's open files is another program's,
-            # and the scheduler goes on running without one of its own.
-            ls -l "/proc/$cupsd_pid/fd" 2>/dev/null | grep -q "socket:\[$inode\]" || break
-            # Asked in English, since the answer is parsed; kept for the report when it never comes.
-            CUPS_SERVER="127.0.0.1:$port" LC_ALL=C lpstat -r >"$root/log/lpstat.out" 2>&1 || true
-            grep -qx "scheduler is running" "$root/log/lpstat.out" && return 0
-        fi
-        sleep 0.1
-    done
+    if ! wait_for "cupsd to answer on port $port" scheduler_settled; then
+        stop_scheduler
+        return 2
+    fi
+    $ready && return 0
     stop_scheduler
     return 1
 }
 
-started=false
 for _ in $(seq 20); do
-    if start_scheduler; then
-        started=true
-        break
-    fi
+    status=0
+    start_scheduler || status=$?
+    [ "$status" = 1 ] || break
 done
-$started || { echo "cupsd did not start" >&2; cat "$root/log/"* >&2; exit 1; }
+[ "$status" = 0 ] || { echo "cupsd did not start" >&2; cat "$root/log/"* >&2; exit 1; }
 
 export CUPS_SERVER="127.0.0.1:$port"
 export HOME="$root/home" # keeps the user's own lpoptions out

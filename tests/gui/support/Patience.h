@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QTest>
 
 // Every bound on waiting in the tests, scaled by one factor (TRIKOLAN_SLOWDOWN, which the
@@ -9,11 +10,30 @@ inline int Patience(int milliseconds = 20000) {
     return milliseconds * slowdown;
 }
 
-// QTRY_* with the shared bound: wait for a condition, fail only on a hang.
-#define TRY_VERIFY(condition) QTRY_VERIFY_WITH_TIMEOUT(condition, Patience())
-#define TRY_COMPARE(actual, expected) QTRY_COMPARE_WITH_TIMEOUT(actual, expected, Patience())
+// Runs the event loop until the condition holds, looking at it once a round; false once
+// the shared bound has passed. Qt's own QTRY_* look twice more at a condition that has
+// come to hold, and fail where it no longer does: a window's place, say, which the window
+// manager and the X server go on changing while no event reaches Qt.
+template <typename Condition> [[nodiscard]] bool WaitFor(Condition condition) {
+    const QDeadlineTimer deadline(Patience());
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+// Waits for a condition on the shared bound, fails only on a hang.
+#define TRY_VERIFY(condition) QVERIFY2(WaitFor([&] { return (condition); }), #condition)
 // With what to say when it gives up.
-#define TRY_VERIFY2(condition, message) QTRY_VERIFY2_WITH_TIMEOUT(condition, message, Patience())
+#define TRY_VERIFY2(condition, message) QVERIFY2(WaitFor([&] { return (condition); }), message)
+// Shows both values when it gives up.
+#define TRY_COMPARE(actual, expected)                                                                        \
+    do {                                                                                                     \
+        if (!WaitFor([&] { return (actual) == (expected); }))                                                \
+            QCOMPARE(actual, expected);                                                                      \
+    } while (false)
 
 // Runs everything queued so far, zero-time timers included: true once what a handler
 // deferred has happened, false on a hang.

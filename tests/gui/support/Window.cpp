@@ -82,7 +82,7 @@ void GuiTest::init() {
 
 void GuiTest::cleanup() {
     s_form.reset();
-    TRY_COMPARE(VisibleTopLevels(), QStringList());
+    TRY_VERIFY2(VisibleTopLevels().isEmpty(), qPrintable("left open: " + VisibleTopLevels().join(", ")));
 }
 
 Window::Window()
