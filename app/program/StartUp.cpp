@@ -54,9 +54,9 @@ bool FilesCanBeOpened() {
     const rlimit raised{std::min(FilesNeeded, files.rlim_max), files.rlim_max};
     if (raised.rlim_cur >= FilesNeeded && ::setrlimit(RLIMIT_NOFILE, &raised) == 0)
         return true;
-    std::fprintf(
-        stderr, "trikolan: Das Programm darf nur %llu Dateien zugleich offen halten, es braucht %llu.\n",
-        static_cast<unsigned long long>(files.rlim_cur), static_cast<unsigned long long>(FilesNeeded));
+    std::fprintf(stderr, "trikolan: Nur %llu Dateien dürfen zugleich offen sein, Trikolan braucht %llu.\n",
+                 static_cast<unsigned long long>(files.rlim_cur),
+                 static_cast<unsigned long long>(FilesNeeded));
     return false;
 }
 

@@ -115,8 +115,8 @@ private slots:
         const QString said = errors.Text();
         QCOMPARE(answerer.dialogsAnswered, 0);
         QCOMPARE(answerer.boxes.size(), 1);
-        QCOMPARE(answerer.boxes[0].text, "Der Druckteil des Programms fehlt oder ist beschädigt. Bitte "
-                                         "installieren Sie das Programm neu.");
+        QCOMPARE(answerer.boxes[0].text, "Der Druckteil von Trikolan fehlt oder ist beschädigt. Bitte "
+                                         "installieren Sie Trikolan neu.");
         QCOMPARE(answerer.boxes[0].caption, "Trikolan");
         QCOMPARE(answerer.boxes[0].icon, QMessageBox::Critical);
         QVERIFY2(said.contains(library) && said.contains(QRegularExpression(reason)), qPrintable(said));

@@ -287,7 +287,7 @@ private slots:
         const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);
-        QVERIFY2(errors.contains("Dateien zugleich"), qPrintable(errors));
+        QVERIFY2(errors.contains("Dateien dürfen zugleich"), qPrintable(errors));
     }
 
     // A soft limit is the program's to raise, up to the hard one.

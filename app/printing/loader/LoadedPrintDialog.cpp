@@ -18,7 +18,7 @@ namespace trikolan::printing {
 namespace {
 
 const QString LibraryMissing = QStringLiteral(
-    "Der Druckteil des Programms fehlt oder ist beschädigt. Bitte installieren Sie das Programm neu.");
+    "Der Druckteil von Trikolan fehlt oder ist beschädigt. Bitte installieren Sie Trikolan neu.");
 
 // Made before any code runs, so that a signal handler may find it whenever it comes.
 constinit SendAbandon s_sends;
