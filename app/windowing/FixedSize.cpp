@@ -37,13 +37,7 @@ public:
 
     // The window manager may change the window's state after it has moved and resized it.
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override {
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (change->window == m_id && change->atom == m_states)
+        if (x11::IsPropertyChange(eventType, message, m_id, m_states))
             QMetaObject::invokeMethod(this, &FixedSizeKeeper::KeepSizeOnX11, Qt::QueuedConnection);
         return false;
     }

@@ -88,14 +88,8 @@ public:
     }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override {
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         // Once Qt has taken the change in itself.
-        if (change->window == m_id && change->atom == m_extents)
+        if (x11::IsPropertyChange(eventType, message, m_id, m_extents))
             QMetaObject::invokeMethod(this, &FramePlacer::PlaceAgain, Qt::QueuedConnection);
         return false;
     }

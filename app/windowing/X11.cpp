@@ -153,6 +153,17 @@ void AskToEndEnlarging(xcb_window_t window) {
     xcb_flush(connection);
 }
 
+bool IsPropertyChange(const QByteArray& eventType, const void* message, xcb_window_t window,
+                      xcb_atom_t atom) {
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    return change->window == window && change->atom == atom;
+}
+
 bool WindowManagerRuns() {
     xcb_connection_t* connection = Connection();
     const xcb_screen_t* screen =

@@ -55,6 +55,10 @@ bool IsEnlarged(xcb_window_t window);
 // Asks the window manager to end the window's fullscreen and maximised states.
 void AskToEndEnlarging(xcb_window_t window);
 
+// Whether a native event, as Qt hands it to a native event filter, tells that the
+// window's property of that atom changed.
+bool IsPropertyChange(const QByteArray& eventType, const void* message, xcb_window_t window, xcb_atom_t atom);
+
 // Whether a window manager that follows the desktop standards runs.
 bool WindowManagerRuns();
 

@@ -88,6 +88,20 @@ private:
     QProcess m_daemon;
 };
 
+// The program started under a shell's limit ends by itself with status 1 and says why.
+void ExpectRefusedStart(const QString& limit, const QString& reason) {
+    QProcess program;
+    program.start("/bin/sh", {"-c", limit + " && exec \"$0\"", qEnvironmentVariable("TRIKOLAN_PROGRAM")});
+    const bool ended = program.waitForFinished(Patience());
+    if (!ended)
+        program.kill();
+    QVERIFY(ended);
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY2(errors.contains(reason), qPrintable(errors));
+}
+
 } // namespace
 
 // The program as it starts from its entry and as it ends.
@@ -255,17 +269,7 @@ private slots:
 #ifdef __SANITIZE_ADDRESS__
         QSKIP("AddressSanitizer's shadow memory alone needs more address space than the limit");
 #endif
-        QProcess program;
-        program.start("/bin/sh",
-                      {"-c", "ulimit -v 100000 && exec \"$0\"", qEnvironmentVariable("TRIKOLAN_PROGRAM")});
-        const bool ended = program.waitForFinished(Patience());
-        if (!ended)
-            program.kill();
-        QVERIFY(ended);
-        const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 1);
-        QVERIFY2(errors.contains("kein Thread"), qPrintable(errors));
+        ExpectRefusedStart("ulimit -v 100000", "kein Thread");
     }
 
     // Qt's X connection waits for ever for an answer that brings a file descriptor when
@@ -278,16 +282,7 @@ private slots:
 
     void startWithRoomForTooFewFilesEndsWithAMessageAndStatus1() {
         QFETCH(QString, limit);
-        QProcess program;
-        program.start("/bin/sh", {"-c", limit + " && exec \"$0\"", qEnvironmentVariable("TRIKOLAN_PROGRAM")});
-        const bool ended = program.waitForFinished(Patience());
-        if (!ended)
-            program.kill();
-        QVERIFY(ended);
-        const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 1);
-        QVERIFY2(errors.contains("Dateien dürfen zugleich"), qPrintable(errors));
+        ExpectRefusedStart(limit, "Dateien dürfen zugleich");
     }
 
     // A soft limit is the program's to raise, up to the hard one.
