@@ -66,6 +66,28 @@ QStringList PrintedWords(const QList<PdfPage>& pages) {
     return Words(lines);
 }
 
+// A preset saved with lpoptions for one test, as the user's default or not, forgotten
+// again afterwards.
+class SavedPreset {
+public:
+    SavedPreset(const QString& name, const QStringList& options, bool asDefault)
+        : m_name(name) {
+        saved = Administer("lpoptions", QStringList{"-p", name} + options) &&
+                (!asDefault || Administer("lpoptions", {"-d", name}));
+    }
+    ~SavedPreset() {
+        Administer("lpoptions", {"-x", m_name});
+        Administer("lpoptions", {"-d", "Trikolan_Test"});
+    }
+    SavedPreset(const SavedPreset&) = delete;
+    SavedPreset& operator=(const SavedPreset&) = delete;
+
+    bool saved = false;
+
+private:
+    QString m_name;
+};
+
 } // namespace
 
 class PrintSystemTest : public PrintTest {
@@ -189,14 +211,10 @@ private slots:
     void savedPresetGoesWithTheJob() {
         QFETCH(bool, asDefault);
         const QString preset = "Trikolan_PDF/zweiseitig";
-        QVERIFY(Administer("lpoptions", {"-p", preset, "-o", "sides=two-sided-long-edge", "-o", "copies=2",
-                                         "-o", "print-quality=5"}));
-        const auto forget = qScopeGuard([&] {
-            Administer("lpoptions", {"-x", preset});
-            Administer("lpoptions", {"-d", "Trikolan_Test"});
-        });
-        if (asDefault)
-            QVERIFY(Administer("lpoptions", {"-d", preset}));
+        const SavedPreset saved(
+            preset, {"-o", "sides=two-sided-long-edge", "-o", "copies=2", "-o", "print-quality=5"},
+            asDefault);
+        QVERIFY(saved.saved);
         Window window;
         window.form->Button1->click();
         ModalAnswerer answerer;
@@ -259,13 +277,8 @@ private slots:
         QFETCH(int, pagesPerSheet);
         QFETCH(bool, lookAtProperties);
         const QString preset = "Trikolan_PDF/range";
-        QVERIFY(Administer("lpoptions", QStringList{"-p", preset} + saved));
-        const auto forget = qScopeGuard([&] {
-            Administer("lpoptions", {"-x", preset});
-            Administer("lpoptions", {"-d", "Trikolan_Test"});
-        });
-        if (asDefault)
-            QVERIFY(Administer("lpoptions", {"-d", preset}));
+        const SavedPreset savedPreset(preset, saved, asDefault);
+        QVERIFY(savedPreset.saved);
         Window window;
         window.form->Button1->click();
         ModalAnswerer answerer;
