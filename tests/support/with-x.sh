@@ -101,6 +101,19 @@ framed() {
 framed_or_ended() {
     framed || ! kill -0 "$wm_pid" 2>/dev/null
 }
+# openbox was seen to drop the map request of a window that came while it started, and to
+# leave it unmapped for good: at each quarter of the bound the probe asks to be mapped again.
+frame_the_probe() {
+    local round
+    for round in 1 2 3 4; do
+        if patience=$(((patience + 3) / 4)) wait_for "$wm to frame the probe window (round $round of 4)" \
+            framed_or_ended; then
+            return 0
+        fi
+        xdotool windowmap "$(probe_window)" 2>/dev/null || true
+    done
+    return 1
+}
 probe_gone() {
     ! xwininfo -id "$(probe_window)" >/dev/null 2>&1
 }
@@ -152,7 +165,7 @@ if [ -n "$wm" ]; then
     start_wm
     xev -name trikolan-probe >"$runtime/probe.log" 2>&1 &
     probe_pid=$!
-    if ! wait_for "$wm to frame a probe window" framed_or_ended || ! framed; then wm_did_not_start; fi
+    if ! frame_the_probe || ! framed; then wm_did_not_start; fi
     end_child "the probe window" "$probe_pid"
     probe_pid=""
     wait_for "the probe window to go" probe_gone || exit 1
