@@ -226,7 +226,7 @@ private:
         if (m_label)
             ShowTextFitting(room);
         const int width = layout()->totalMinimumSize().width();
-        setFixedSize(width, layout()->totalHeightForWidth(width));
+        windowing::FixSize(*this, {width, layout()->totalHeightForWidth(width)});
         windowing::CentreOnScreen(*this, Screen());
     }
 
