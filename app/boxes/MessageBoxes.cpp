@@ -138,8 +138,8 @@ void FocusOnlyTheButtons(QMessageBox& box) {
 
 // A dialog of the window it speaks for, so that it stays with that window; as every
 // dialog, it offers no minimise or maximise. As wide as its text needs up to half the
-// screen, frame included, where Qt would cap it at 1000 pixels whatever the screen, and centred on the
-// screen once its size is known.
+// screen, frame included, where Qt would cap it at 1000 pixels whatever the screen, and
+// centred on the screen once its size is known.
 class Box : public QMessageBox {
 public:
     Box(Icon icon, const QString& text, QWidget* owner, QWidget* focusAfterwards)

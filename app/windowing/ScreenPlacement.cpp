@@ -177,6 +177,29 @@ int Distance(const QRect& frame, const QScreen& screen) {
     return (frame.center() - screen.geometry().center()).manhattanLength();
 }
 
+// The screen that holds the most of a frame, else the one nearest to it.
+const QScreen& ScreenHolding(const QRect& frame) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return *QGuiApplication::primaryScreen();
+    const auto most =
+        std::max_element(screens.begin(), screens.end(), [&](const QScreen* a, const QScreen* b) {
+            return Overlap(frame, *a) < Overlap(frame, *b);
+        });
+    if (Overlap(frame, **most) > 0)
+        return **most;
+    return **std::min_element(screens.begin(), screens.end(), [&](const QScreen* a, const QScreen* b) {
+        return Distance(frame, *a) < Distance(frame, *b);
+    });
+}
+
+// Moves the window's frame just enough to lie wholly on the available area of the screen
+// that holds the most of it.
+void FitOntoScreens(QWidget& window) {
+    const QRect frame = FrameOf(window);
+    MoveFrameTo(window, FittedPosition(frame, FreeArea(ScreenHolding(frame))));
+}
+
 // The window's handle, and so its screen, exists once the window is first shown.
 class ScreenFollower : public QObject {
 public:
@@ -229,26 +252,6 @@ QRect FreeArea(const QScreen& screen) {
 QPoint FittedPosition(const QRect& frame, const QRect& available) {
     return {Fitted(frame.x(), frame.width(), available.x(), available.width()),
             Fitted(frame.y(), frame.height(), available.y(), available.height())};
-}
-
-const QScreen& ScreenHolding(const QRect& frame) {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (screens.isEmpty())
-        return *QGuiApplication::primaryScreen();
-    const auto most =
-        std::max_element(screens.begin(), screens.end(), [&](const QScreen* a, const QScreen* b) {
-            return Overlap(frame, *a) < Overlap(frame, *b);
-        });
-    if (Overlap(frame, **most) > 0)
-        return **most;
-    return **std::min_element(screens.begin(), screens.end(), [&](const QScreen* a, const QScreen* b) {
-        return Distance(frame, *a) < Distance(frame, *b);
-    });
-}
-
-void FitOntoScreens(QWidget& window) {
-    const QRect frame = FrameOf(window);
-    MoveFrameTo(window, FittedPosition(frame, FreeArea(ScreenHolding(frame))));
 }
 
 void RefitOnScreenChanges(QWidget& window, std::function<void()> refit) {

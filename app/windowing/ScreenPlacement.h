@@ -37,13 +37,6 @@ void PlaceOnScreen(QWidget& window, QPoint designed);
 // another, or moved just enough to lie on its available area.
 void CentreOnScreen(QWidget& window, const QScreen& screen);
 
-// The screen that holds the most of a frame, else the one nearest to it.
-const QScreen& ScreenHolding(const QRect& frame);
-
-// Moves the window's frame just enough to lie wholly on the available area of the screen
-// that holds the most of it.
-void FitOntoScreens(QWidget& window);
-
 // Runs `refit` while the window is shown whenever a monitor comes or goes or changes its
 // size, place or the area it leaves free for windows: with or without a window manager,
 // nothing else brings back a window that the change has left off every monitor.

@@ -148,11 +148,13 @@ void AskToEndEnlarging(xcb_window_t window) {
         message.format = 32;
         message.window = window;
         message.type = AtomOf(connection, "_NET_WM_STATE");
-        // Remove, the two states, asked for by an application.
-        message.data.data32[0] = 0;
+        // The values the desktop standard gives these fields.
+        constexpr uint32_t Remove = 0;
+        constexpr uint32_t AskedByAnApplication = 1;
+        message.data.data32[0] = Remove;
         message.data.data32[1] = AtomOf(connection, first);
-        message.data.data32[2] = second ? AtomOf(connection, second) : 0;
-        message.data.data32[3] = 1;
+        message.data.data32[2] = second ? AtomOf(connection, second) : xcb_atom_t{XCB_ATOM_NONE};
+        message.data.data32[3] = AskedByAnApplication;
         xcb_send_event(connection, 0, screen->root,
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&message));

@@ -93,8 +93,9 @@ private slots:
         QCOMPARE(form.size(), QSize(651, 442));
     }
 
-    // Half the screen's width at most, frame and all, however broad its letters, and centred as Qt centres a
-    // rectangle on the screen; never higher than the screen, its button always on it.
+    // Half the screen's width at most, frame and all, however broad its letters, and
+    // centred as Qt centres a rectangle on the screen; never higher than the screen, its
+    // button always on it.
     void longBoxIsWrappedAtHalfTheScreenAndCentred() {
         Window window;
         TForm1& form = *window.form;

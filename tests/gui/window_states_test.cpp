@@ -73,6 +73,41 @@ template <typename Action> bool WhileABoxIsOpen(TForm1& form, Action&& whileOpen
     return answerer.boxes.size() == 1;
 }
 
+// What a window of fixed size tells the window manager amiss, and what the window manager
+// makes of it amiss: nothing when all is right.
+QString FixedSizeFaults(WId id, QSize size, bool minimisable) {
+    using xserver::Motif;
+    QStringList faults;
+    const QString motif = xserver::Property(id, "_MOTIF_WM_HINTS");
+    if (xserver::MotifOffers(motif, Motif::Functions, Motif::Minimise) != minimisable ||
+        xserver::MotifOffers(motif, Motif::Decorations, Motif::MinimiseButton) != minimisable)
+        faults << "Motif hints with minimising wrong: " + motif;
+    for (const unsigned function : {Motif::Resize, Motif::Maximise})
+        if (xserver::MotifOffers(motif, Motif::Functions, function))
+            faults << "Motif hints offer resizing or maximising: " + motif;
+    for (const unsigned decoration : {Motif::ResizeHandles, Motif::MaximiseButton})
+        if (xserver::MotifOffers(motif, Motif::Decorations, decoration))
+            faults << "Motif hints draw resize handles or a maximise button: " + motif;
+    const QString sizeHints = xserver::SizeHints(id);
+    const QString fixed = QString("%1 by %2").arg(size.width()).arg(size.height());
+    if (!sizeHints.contains("minimum size: " + fixed) || !sizeHints.contains("maximum size: " + fixed))
+        faults << "size hints not fixed at " + fixed + ": " + sizeHints;
+    if (WindowManager().isEmpty())
+        return faults.join('\n');
+    QString actions;
+    if (!QTest::qWaitFor(
+            [&] { return !(actions = xserver::Property(id, "_NET_WM_ALLOWED_ACTIONS")).isEmpty(); },
+            Patience()))
+        faults << "the window manager tells no allowed actions";
+    // Whether a box can be minimised is the window manager's choice: openbox and KWin
+    // minimise it all the same, and the window goes with it.
+    if (minimisable && !actions.contains("_NET_WM_ACTION_MINIMIZE"))
+        faults << "minimising not allowed: " + actions;
+    if (actions.contains("_NET_WM_ACTION_MAXIMIZE") || actions.contains("_NET_WM_ACTION_RESIZE"))
+        faults << "maximising or resizing allowed: " + actions;
+    return faults.join('\n');
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Enlarging)
@@ -81,28 +116,23 @@ class WindowStatesTest : public GuiTest {
     Q_OBJECT
 
 private slots:
-    void windowTellsItKeepsItsSize() {
+    // The window offers minimising, a box does not; neither can be resized or maximised.
+    void tellsItKeepsItsSize_data() {
+        QTest::addColumn<bool>("box");
+        QTest::newRow("window") << false;
+        QTest::newRow("box") << true;
+    }
+    void tellsItKeepsItsSize() {
+        QFETCH(bool, box);
         Window window;
-        const WId id = window.form->winId();
-        using xserver::Motif;
-        const QString motif = xserver::Property(id, "_MOTIF_WM_HINTS");
-        QVERIFY2(xserver::MotifOffers(motif, Motif::Functions, Motif::Minimise), qPrintable(motif));
-        QVERIFY2(xserver::MotifOffers(motif, Motif::Decorations, Motif::MinimiseButton), qPrintable(motif));
-        for (const unsigned function : {Motif::Resize, Motif::Maximise})
-            QVERIFY2(!xserver::MotifOffers(motif, Motif::Functions, function), qPrintable(motif));
-        for (const unsigned decoration : {Motif::ResizeHandles, Motif::MaximiseButton})
-            QVERIFY2(!xserver::MotifOffers(motif, Motif::Decorations, decoration), qPrintable(motif));
-        const QString sizeHints = xserver::SizeHints(id);
-        QVERIFY2(sizeHints.contains("minimum size: 651 by 442"), qPrintable(sizeHints));
-        QVERIFY2(sizeHints.contains("maximum size: 651 by 442"), qPrintable(sizeHints));
-        if (WindowManager().isEmpty())
-            return;
-        // What the window manager makes of it.
-        QString actions;
-        TRY_VERIFY(!(actions = xserver::Property(id, "_NET_WM_ALLOWED_ACTIONS")).isEmpty());
-        QVERIFY2(actions.contains("_NET_WM_ACTION_MINIMIZE"), qPrintable(actions));
-        QVERIFY2(!actions.contains("_NET_WM_ACTION_MAXIMIZE"), qPrintable(actions));
-        QVERIFY2(!actions.contains("_NET_WM_ACTION_RESIZE"), qPrintable(actions));
+        QString faults;
+        if (!box)
+            faults = FixedSizeFaults(window.form->winId(), {651, 442}, true);
+        else
+            QVERIFY(WhileABoxIsOpen(*window.form, [&](QMessageBox& opened) {
+                faults = FixedSizeFaults(opened.winId(), opened.size(), false);
+            }));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
     }
 
     void windowKeepsItsSizeWhenAskedToMaximise() {

@@ -120,21 +120,27 @@ wanted() {
     for name in "${selected[@]}"; do [ "$name" = "$1" ] && return 0; done
     return 1
 }
+# The faults asked for, every one where none is named.
+chosen=()
+for entry in "${faults[@]}"; do
+    IFS=$'\t' read -r name _ <<<"$entry"
+    if wanted "$name"; then chosen+=("$entry"); fi
+done
 
-# plant TREE ANCHOR SUBSTITUTION [--dry]: plants the fault in the one source file of the
-# tree that holds the anchor, or with --dry only finds out whether it would change it.
+# plant TREE NAME ANCHOR SUBSTITUTION [--dry]: plants the fault in the one source file of
+# the tree that holds the anchor, or with --dry only finds out whether it would change it.
 # Fails, saying why the fault is lost, when no file or several hold the anchor or the
 # change leaves the file as it was.
 plant() {
-    local tree=$1 anchor=$2 substitution=$3 dry=${4:-} files target
+    local tree=$1 name=$2 anchor=$3 substitution=$4 dry=${5:-} files target
     mapfile -t files < <(git -C "$tree" grep -lF -e "$anchor" -- . ':!tests' ':!bench' ':!fuzz' ':!docs' ':!*.md')
     if [ ${#files[@]} -ne 1 ]; then
-        echo "LOST: ${#files[@]} files hold '$anchor'${files[*]:+: ${files[*]}}"
+        printf '%-30s LOST: %s\n' "$name" "${#files[@]} files hold '$anchor'${files[*]:+: ${files[*]}}"
         return 1
     fi
     target="$tree/${files[0]}"
     if perl -0pe "$substitution" "$target" | cmp -s - "$target"; then
-        echo "LOST: no longer applies to ${files[0]}"
+        printf '%-30s LOST: %s\n' "$name" "no longer applies to ${files[0]}"
         return 1
     fi
     [ "$dry" = --dry ] || perl -0pi -e "$substitution" "$target"
@@ -142,13 +148,11 @@ plant() {
 
 if [ $check_only -eq 1 ]; then
     lost=0
-    for entry in "${faults[@]}"; do
+    for entry in "${chosen[@]}"; do
         IFS=$'\t' read -r name anchor substitution _ <<<"$entry"
-        wanted "$name" || continue
-        if why=$(plant "$root" "$anchor" "$substitution" --dry); then
+        if plant "$root" "$name" "$anchor" "$substitution" --dry; then
             printf '%-30s applies\n' "$name"
         else
-            printf '%-30s %s\n' "$name" "$why"
             lost=1
         fi
     done
@@ -197,9 +201,8 @@ PYTHON
 }
 
 named=()
-for entry in "${faults[@]}"; do
-    IFS=$'\t' read -r name _ _ tests <<<"$entry"
-    wanted "$name" || continue
+for entry in "${chosen[@]}"; do
+    IFS=$'\t' read -r _ _ _ tests <<<"$entry"
     read -ra list <<<"$tests"
     named+=("${list[@]}")
 done
@@ -213,12 +216,10 @@ fi
 
 printf '%-30s %s\n' fault "named tests that failed"
 slipped=0 caught=0 lost=0 built=0
-for entry in "${faults[@]}"; do
+for entry in "${chosen[@]}"; do
     IFS=$'\t' read -r name anchor substitution tests <<<"$entry"
-    wanted "$name" || continue
     git -C "$src" checkout -q -- .
-    if ! why=$(plant "$src" "$anchor" "$substitution"); then
-        printf '%-30s %s\n' "$name" "$why"
+    if ! plant "$src" "$name" "$anchor" "$substitution"; then
         lost=$((lost + 1))
         continue
     fi

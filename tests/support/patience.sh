@@ -19,3 +19,23 @@ wait_for() {
         sleep 0.1
     done
 }
+
+# end_child WHAT PID [SIGNAL]: ends a process this shell started, with SIGTERM unless told
+# otherwise, and reaps it; one still there once the bound has passed is said, and killed.
+# A helper that hangs on its way out thus never holds up the end of a test.
+end_child() {
+    local what=$1 pid=$2 signal=${3:-TERM}
+    kill "-$signal" "$pid" 2>/dev/null || true
+    if ! wait_for "$what to end after SIG$signal" child_ended "$pid"; then
+        kill -KILL "$pid" 2>/dev/null || true
+    fi
+    wait "$pid" 2>/dev/null || true
+}
+
+# An ended child stays a zombie until it is reaped.
+child_ended() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+    stat=${stat##*) }
+    [ "${stat%% *}" = Z ]
+}

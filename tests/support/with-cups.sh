@@ -51,7 +51,7 @@ trap cleanup EXIT
 stop_scheduler() {
     if [ -n "${cupsd_pid:-}" ]; then
         kill -CONT "$cupsd_pid" 2>/dev/null || true # a test may have stopped it
-        kill "$cupsd_pid" 2>/dev/null && wait "$cupsd_pid" 2>/dev/null || true
+        end_child cupsd "$cupsd_pid"
     fi
     cupsd_pid=""
 }

@@ -14,8 +14,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/patience.sh"
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
 cleanup() {
-    [ -n "${weston_pid:-}" ] && kill "$weston_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
+    if [ -n "${weston_pid:-}" ]; then end_child weston "$weston_pid"; fi
     rm -rf "$runtime"
 }
 trap cleanup EXIT

@@ -34,16 +34,15 @@ esac
 source "$(dirname "${BASH_SOURCE[0]}")/patience.sh"
 
 runtime=$(mktemp -d)
-# The window manager ends before its X server, except fluxbox, which hangs on SIGTERM and
-# goes with the X server instead.
+# The window manager ends before its X server. fluxbox hangs on SIGTERM, and a test's window
+# manager has nothing to save.
 cleanup() {
-    if [ -n "${wm_pid:-}" ] && [ "$wm" != fluxbox ]; then
-        kill "$wm_pid" 2>/dev/null || true
-        wait "$wm_pid" 2>/dev/null || true
+    if [ -n "${probe_pid:-}" ]; then end_child "the probe window" "$probe_pid"; fi
+    if [ -n "${wm_pid:-}" ]; then
+        if [ "$wm" = fluxbox ]; then end_child fluxbox "$wm_pid" KILL; else end_child "$wm" "$wm_pid"; fi
     fi
-    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
-    [ -n "${wm_bus_pid:-}" ] && kill "$wm_bus_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
+    if [ -n "${xvfb_pid:-}" ]; then end_child Xvfb "$xvfb_pid"; fi
+    if [ -n "${wm_bus_pid:-}" ]; then end_child "the session bus of $wm" "$wm_bus_pid"; fi
     rm -rf "$runtime"
 }
 trap cleanup EXIT
@@ -88,9 +87,10 @@ set_monitors() {
 if [ -n "$monitors" ]; then set_monitors; fi
 
 # A window manager announces itself a moment before it manages windows: it is ready once
-# it has put a frame around a probe window.
+# it has put a frame around a probe window. The probe is known by the id xev writes: a
+# search by name asks every window, and fails when one goes meanwhile.
 probe_window() {
-    xdotool search --name '^trikolan-probe$' 2>/dev/null | head -1
+    sed -n 's/^Outer window is \(0x[0-9a-f]*\),.*/\1/p' "$runtime/probe.log"
 }
 framed() {
     local window
@@ -101,8 +101,21 @@ framed() {
 framed_or_ended() {
     framed || ! kill -0 "$wm_pid" 2>/dev/null
 }
+# openbox was seen to drop the map request of a window that came while it started, and to
+# leave it unmapped for good: at each quarter of the bound the probe asks to be mapped again.
+frame_the_probe() {
+    local round
+    for round in 1 2 3 4; do
+        if patience=$(((patience + 3) / 4)) wait_for "$wm to frame the probe window (round $round of 4)" \
+            framed_or_ended; then
+            return 0
+        fi
+        xdotool windowmap "$(probe_window)" 2>/dev/null || true
+    done
+    return 1
+}
 probe_gone() {
-    [ -z "$(probe_window)" ]
+    ! xwininfo -id "$(probe_window)" >/dev/null 2>&1
 }
 
 # What became of a window manager that framed nothing, with its log.
@@ -128,6 +141,9 @@ start_wm() {
     # fluxbox-remote lets the tests give fluxbox commands as its keys and menus do.
     mkdir "$runtime/wm-home/.fluxbox"
     echo "session.screen0.allowRemoteActions: true" >"$runtime/wm-home/.fluxbox/init"
+    # Debian's style has a wallpaper that fluxbox sets with fbsetbg, which fails on a bare
+    # server and says so in a window of its own, a moment later, over the test's window.
+    echo "background: unset" >"$runtime/wm-home/.fluxbox/overlay"
     # fluxbox brings an old or new set of settings up to date itself once it runs, and then
     # reloads them, taking its frames off the windows for a moment; brought up to date
     # before, they leave it nothing to reload.
@@ -147,11 +163,11 @@ start_wm() {
 
 if [ -n "$wm" ]; then
     start_wm
-    xev -name trikolan-probe >/dev/null 2>&1 &
+    xev -name trikolan-probe >"$runtime/probe.log" 2>&1 &
     probe_pid=$!
-    if ! wait_for "$wm to frame a probe window" framed_or_ended || ! framed; then wm_did_not_start; fi
-    kill "$probe_pid"
-    wait "$probe_pid" 2>/dev/null || true
+    if ! frame_the_probe || ! framed; then wm_did_not_start; fi
+    end_child "the probe window" "$probe_pid"
+    probe_pid=""
     wait_for "the probe window to go" probe_gone || exit 1
     export TRIKOLAN_WINDOW_MANAGER="$wm"
 fi

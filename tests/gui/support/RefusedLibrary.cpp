@@ -17,10 +17,10 @@ namespace {
 #include <QObject>
 #include <QtPlugin>
 
-class StrangeLibrary : public QObject {
+class RefusedLibrary : public QObject {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID TRIKOLAN_OFFERED_IID)
 };
 
-#include "StrangeLibrary.moc"
+#include "RefusedLibrary.moc"
 #endif
