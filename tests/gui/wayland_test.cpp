@@ -144,8 +144,9 @@ private slots:
         QVERIFY(form.isVisible());
     }
 
-    // A key typed as soon as the box has gone after OK reaches the field it went back to:
-    // the compositor gives the keyboard back to the window at once.
+    // A key typed once the box has gone after OK reaches the field it went back to. When the
+    // compositor gives the keyboard back is its own affair: under load mutter took a key
+    // typed before that for the closed box's.
     void keyTypedRightAfterABoxReachesTheField() {
         // weston's keys come through the X server it draws on, which on a loaded machine has
         // let a key go astray before the box even opened; mutter takes them as its own.
@@ -168,6 +169,7 @@ private slots:
         QVERIFY(keyboard::Press({XK_Tab}));
         // Done once the box has been answered and its run has ended.
         TRY_COMPARE(answerer.boxes.size(), 1);
+        TRY_VERIFY(form.isActiveWindow());
         QVERIFY(keyboard::Press({XK_3}));
         QVERIFY(boxHadTheKeyboard);
         QVERIFY(closedByOk);

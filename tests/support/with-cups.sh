@@ -139,7 +139,11 @@ scheduler_settled() {
 start_scheduler() {
     port=$((20000 + RANDOM % 40000))
     write_configuration "$port"
-    cupsd -f -c "$root/etc/cupsd.conf" -s "$root/etc/cups-files.conf" >"$root/log/cupsd.out" 2>&1 &
+    # A session of its own keeps a scheduler that a test stopped out of the signals to the
+    # test runner's process group, which ctest shares with all its tests: a SIGCONT to it,
+    # or the kernel's to a group left without a parent outside it. setsid forks only a group
+    # leader, which a child of a script without job control never is: $! stays cupsd's.
+    setsid cupsd -f -c "$root/etc/cupsd.conf" -s "$root/etc/cups-files.conf" >"$root/log/cupsd.out" 2>&1 &
     cupsd_pid=$!
     if ! wait_for "cupsd to answer on port $port" scheduler_settled; then
         stop_scheduler
