@@ -226,7 +226,11 @@ private:
         if (m_label)
             ShowTextFitting(room);
         const int width = layout()->totalMinimumSize().width();
-        setFixedSize(width, layout()->totalHeightForWidth(width));
+        const QSize own(width, layout()->totalHeightForWidth(width));
+        setFixedSize(own);
+        // Qt resizes to a fixed size only when the limits change: after a late word of an
+        // earlier size it would take the box for that size and centre it so.
+        resize(own);
         windowing::CentreOnScreen(*this, Screen());
     }
 
