@@ -18,6 +18,13 @@ namespace trikolan::windowing {
 
 namespace {
 
+// Qt resizes to a fixed size only when the limits change: after a late word of an
+// earlier size it would take the window for that size.
+void FixAt(QWidget& window, QSize size) {
+    window.setFixedSize(size);
+    window.resize(size);
+}
+
 constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 bool OnWayland() {
@@ -129,7 +136,7 @@ private:
             return;
         m_window.setMaximumSize(*std::exchange(m_liftedLimit, std::nullopt));
         if (m_fixLater)
-            m_window.setFixedSize(*std::exchange(m_fixLater, std::nullopt));
+            FixAt(m_window, *std::exchange(m_fixLater, std::nullopt));
     }
 
     void FollowTheStates() {
@@ -171,7 +178,7 @@ void FixSize(QWidget& window, QSize size) {
     const auto keeper = std::find_if(children.begin(), children.end(),
                                      [](QObject* child) { return dynamic_cast<FixedSizeKeeper*>(child); });
     if (keeper == children.end() || !static_cast<FixedSizeKeeper*>(*keeper)->FixesLater(size))
-        window.setFixedSize(size);
+        FixAt(window, size);
 }
 
 } // namespace trikolan::windowing

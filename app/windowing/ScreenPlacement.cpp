@@ -237,6 +237,9 @@ private:
 QRect FrameOf(const QWidget& window) {
     if (const auto framed = PlaceOnTheXServer(window))
         return framed->frame;
+    // Qt reckons such a frame from the size the X server has and the last one it heard of.
+    if (x11::IsChildOfTheRoot(static_cast<xcb_window_t>(window.winId())))
+        return window.geometry();
     const QRect frame = window.frameGeometry();
     return frame.contains(window.geometry()) ? frame : window.geometry();
 }

@@ -14,7 +14,8 @@ namespace trikolan::windowing {
 // manager has framed the window, each edge rounded outwards to whole device-independent
 // pixels, else what Qt makes of it. While a window manager builds its frame, Qt may
 // report a frame smaller than the window (1 by 1 under openbox and KWin): the window then
-// counts as having no frame yet.
+// counts as having no frame yet, as does one on X that no window manager has framed: after
+// a late word of an earlier size, Qt takes the difference for a frame.
 QRect FrameOf(const QWidget& window);
 
 // The part of the screen left free for windows. Just after a monitor changes, Qt may

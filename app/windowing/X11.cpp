@@ -66,6 +66,15 @@ bool IsViewable(xcb_window_t window) {
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+bool IsChildOfTheRoot(xcb_window_t window) {
+    xcb_connection_t* connection = Connection();
+    if (!connection)
+        return false;
+    const Owned<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
+    return tree && tree->parent == tree->root;
+}
+
 std::optional<QPoint> Position(xcb_window_t window) {
     xcb_connection_t* connection = Connection();
     const xcb_screen_t* screen =

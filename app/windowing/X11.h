@@ -25,6 +25,10 @@ std::optional<QMargins> FrameExtents(xcb_window_t window);
 // frame where it belongs once it shows the window.
 bool IsViewable(xcb_window_t window);
 
+// Whether the window is a child of the root window, as it is until a window manager puts
+// it into a frame of its own; false on any other window system.
+bool IsChildOfTheRoot(xcb_window_t window);
+
 // Where the X server has the window's top-left corner, in the screen's pixels.
 std::optional<QPoint> Position(xcb_window_t window);
 

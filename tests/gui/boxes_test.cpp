@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <unistd.h>
+#include <utility>
 
 #include "ModalAnswerer.h"
 #include "Patience.h"
@@ -99,6 +101,47 @@ public:
 private:
     int m_descriptor;
 };
+
+// Notes when Qt tells a window of a size, and has a layout request come after it, as one
+// under way when the word of that size reaches the window would; and every place other
+// than its own that the window is moved to from then on.
+class LateWord : public QObject {
+public:
+    LateWord(QWidget& window, QSize size)
+        : m_window(window)
+        , m_size(size)
+        , m_place(window.geometry().topLeft()) {
+        window.installEventFilter(this);
+    }
+
+    bool seen = false;
+    QList<QPoint> movedElsewhere;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &m_window)
+            return false;
+        if (event->type() == QEvent::Resize && !seen && static_cast<QResizeEvent*>(event)->size() == m_size) {
+            seen = true;
+            QCoreApplication::postEvent(&m_window, new QEvent(QEvent::LayoutRequest));
+        } else if (event->type() == QEvent::Move && seen && !event->spontaneous() &&
+                   static_cast<QMoveEvent*>(event)->pos() != m_place) {
+            movedElsewhere << static_cast<QMoveEvent*>(event)->pos();
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+    QSize m_size;
+    QPoint m_place;
+};
+
+// Whether the box has its size and the middle of the screen on the X server, and Qt knows
+// where it is: Qt moves a window at once in its own reckoning, and the X server follows.
+bool CentredAtItsSize(const QMessageBox& box, QSize size) {
+    return xserver::Geometry(box.winId()).size() == size && xserver::CentredOnItsScreen(box) &&
+           xserver::KnowsItsPlace(box);
+}
 
 // The long form of an X window id as xprop prints it after WM_TRANSIENT_FOR.
 QString WindowIdText(WId window) {
@@ -278,6 +321,47 @@ private slots:
         QVERIFY(whileLarger.contains(QChar(0x2026)) && whileLarger.endsWith(message.right(10)));
         QCOMPARE_LE(largerBox.height(), screen.height());
         QCOMPARE(afterwards, fits);
+    }
+
+    // Under load, the X server's word of a size the box had before may reach Qt after the
+    // box has been given its own, or Qt may take the difference for a frame: the box keeps
+    // its own size in the middle of the screen all the same.
+    void boxStaysCentredWhenWordOfAnotherSizeComesLate_data() {
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<qreal>("scale");
+        for (const auto& [name, entered] :
+             {std::pair{"short warning", QStringLiteral("9")}, std::pair{"long error", QString(300, 'W')}}) {
+            QTest::addRow("%s, smaller", name) << entered << 0.5;
+            QTest::addRow("%s, larger", name) << entered << 1.5;
+        }
+    }
+
+    void boxStaysCentredWhenWordOfAnotherSizeComesLate() {
+        QFETCH(QString, entered);
+        QFETCH(qreal, scale);
+        Window window;
+        TForm1& form = *window.form;
+        form.Edit1->setText(entered);
+        form.Edit1->setFocus(Qt::TabFocusReason);
+        ModalAnswerer answerer;
+        answerer.whileBoxOpen = [&](QMessageBox& box) {
+            const QRect own = xserver::Geometry(box.winId());
+            TRY_VERIFY(CentredAtItsSize(box, own.size()));
+            const QSize other = (QSizeF(own.size()) * scale).toSize();
+            LateWord word(box, other);
+            QVERIFY(xserver::TellOfGeometry(box.winId(), {own.topLeft(), other}));
+            TRY_VERIFY(word.seen);
+            TRY_VERIFY2(CentredAtItsSize(box, own.size()),
+                        qPrintable(QDebug::toString(xserver::Frame(box.winId())) + " for a box of " +
+                                   QDebug::toString(own.size())));
+            // Nor is it moved anywhere else on the way, where nothing but the program moves
+            // it: a window manager's own word of the frame, late under load, may have the
+            // program follow it for a moment.
+            if (!qEnvironmentVariableIsSet("TRIKOLAN_WINDOW_MANAGER"))
+                QVERIFY2(word.movedElsewhere.isEmpty(), qPrintable(QDebug::toString(word.movedElsewhere)));
+        };
+        QTest::keyClick(form.Edit1, Qt::Key_Tab);
+        QCOMPARE(answerer.boxes.size(), 1);
     }
 
     // The error box ends its text with a full stop where the last character sorts after one.

@@ -176,6 +176,10 @@ private slots:
         bool kept = false;
         QRect before, after;
         QVERIFY(WhileABoxIsOpen(*window.form, [&](QMessageBox& box) {
+            // The window manager frames the box after it shows, and the box is centred
+            // again then.
+            TRY_VERIFY2(xserver::CentredOnItsScreen(box),
+                        qPrintable(QDebug::toString(xserver::Frame(box.winId()))));
             const QSize size = box.size();
             before = xserver::Frame(box.winId());
             kept = RequestMaximising(box.winId()) && WindowManagerCaughtUp(box.winId()) &&

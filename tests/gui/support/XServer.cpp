@@ -3,9 +3,15 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
+#include <cstdlib>
+#include <memory>
+
 #include "Patience.h"
+
+#include <xcb/xcb.h>
 
 namespace xserver {
 
@@ -59,6 +65,27 @@ QRect Frame(quint64 window) {
     return client.adjusted(-extents[0].toInt(), -extents[2].toInt(), extents[1].toInt(), extents[3].toInt());
 }
 
+bool TellOfGeometry(quint64 window, const QRect& geometry) {
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
+        xcb_connect(nullptr, nullptr), &xcb_disconnect);
+    if (xcb_connection_has_error(connection.get()))
+        return false;
+    xcb_configure_notify_event_t event{};
+    event.response_type = XCB_CONFIGURE_NOTIFY;
+    event.event = event.window = static_cast<xcb_window_t>(window);
+    event.x = static_cast<int16_t>(geometry.x());
+    event.y = static_cast<int16_t>(geometry.y());
+    event.width = static_cast<uint16_t>(geometry.width());
+    event.height = static_cast<uint16_t>(geometry.height());
+    xcb_send_event(connection.get(), 0, event.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    // Once the X server has answered a later request, it has sent the event on.
+    const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> answer(
+        xcb_get_input_focus_reply(connection.get(), xcb_get_input_focus(connection.get()), nullptr),
+        &std::free);
+    return answer != nullptr;
+}
+
 // Qt's logical coordinates keep each screen's top-left corner where it is in pixels and
 // scale from there.
 bool KnowsItsPlace(const QWidget& window) {
@@ -67,6 +94,14 @@ bool KnowsItsPlace(const QWidget& window) {
         QPointF(window.geometry().topLeft() - origin) * window.devicePixelRatioF() + origin;
     const QPoint actual = Geometry(window.winId()).topLeft();
     return qAbs(scaled.x() - actual.x()) <= 1 && qAbs(scaled.y() - actual.y()) <= 1;
+}
+
+bool CentredOnItsScreen(const QWidget& window) {
+    const QRect frame = Frame(window.winId());
+    const QRect screen = window.screen()->geometry();
+    const QRect inPixels(screen.topLeft(), (QSizeF(screen.size()) * window.devicePixelRatioF()).toSize());
+    const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frame.size(), inPixels);
+    return (frame.topLeft() - centred.topLeft()).manhattanLength() <= 1;
 }
 
 // The first number says which of the two following lists count, and a list that begins

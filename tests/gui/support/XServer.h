@@ -32,9 +32,18 @@ QRect Geometry(quint64 window);
 // the screen's pixels; the window itself where it has no frame.
 QRect Frame(quint64 window);
 
+// Tells the window, as a window manager tells it where it is, that it has a place and size,
+// in the screen's pixels, whatever the X server has: as the word of an earlier size that
+// reaches the window late. True once the X server has passed it on.
+bool TellOfGeometry(quint64 window, const QRect& geometry);
+
 // Whether Qt has taken in where the X server has the window: a window manager moves a
 // window a moment after it shows, and Qt learns of it a moment later still.
 bool KnowsItsPlace(const QWidget& window);
+
+// Whether the window's frame, as the X server has it, is in the middle of the window's
+// screen as Qt centres a rectangle in another, to a pixel.
+bool CentredOnItsScreen(const QWidget& window);
 
 // The bits of the Motif hints, _MOTIF_WM_HINTS, that tell what a window offers.
 struct Motif {
