@@ -226,11 +226,7 @@ private:
         if (m_label)
             ShowTextFitting(room);
         const int width = layout()->totalMinimumSize().width();
-        const QSize own(width, layout()->totalHeightForWidth(width));
-        setFixedSize(own);
-        // Qt resizes to a fixed size only when the limits change: after a late word of an
-        // earlier size it would take the box for that size and centre it so.
-        resize(own);
+        windowing::FixSize(*this, {width, layout()->totalHeightForWidth(width)});
         windowing::CentreOnScreen(*this, Screen());
     }
 

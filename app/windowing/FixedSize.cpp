@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -16,6 +17,13 @@
 namespace trikolan::windowing {
 
 namespace {
+
+// Qt resizes to a fixed size only when the limits change: after a late word of an
+// earlier size it would take the window for that size.
+void FixAt(QWidget& window, QSize size) {
+    window.setFixedSize(size);
+    window.resize(size);
+}
 
 constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
 
@@ -40,6 +48,15 @@ public:
         if (x11::IsPropertyChange(eventType, message, m_id, m_states))
             QMetaObject::invokeMethod(this, &FixedSizeKeeper::KeepSizeOnX11, Qt::QueuedConnection);
         return false;
+    }
+
+    // A size fixed while the limit is lifted waits until the compositor has given the
+    // window its own size back: fixed at once, it would make the window commit its own
+    // size where it has acknowledged the maximised one, and weston ends the connection.
+    bool FixesLater(QSize size) {
+        if (m_liftedLimit)
+            m_fixLater = size;
+        return m_liftedLimit.has_value();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -114,9 +131,12 @@ private:
 
     // Once the compositor has given the window its own size back.
     void RestoreSizeLimit() {
-        if (m_liftedLimit && !(m_window.windowState() & Enlarged) &&
-            m_window.size().boundedTo(*m_liftedLimit) == m_window.size())
-            m_window.setMaximumSize(*std::exchange(m_liftedLimit, std::nullopt));
+        if (!m_liftedLimit || (m_window.windowState() & Enlarged) ||
+            m_window.size().boundedTo(*m_liftedLimit) != m_window.size())
+            return;
+        m_window.setMaximumSize(*std::exchange(m_liftedLimit, std::nullopt));
+        if (m_fixLater)
+            FixAt(m_window, *std::exchange(m_fixLater, std::nullopt));
     }
 
     void FollowTheStates() {
@@ -141,6 +161,7 @@ private:
     QWidget& m_window;
     Minimising m_minimising;
     std::optional<QSize> m_liftedLimit;
+    std::optional<QSize> m_fixLater;
     QRect m_ownGeometry;
     xcb_window_t m_id = XCB_WINDOW_NONE;
     xcb_atom_t m_states = XCB_ATOM_NONE;
@@ -150,6 +171,14 @@ private:
 
 void DeclareFixedSize(QWidget& window, Minimising minimising) {
     window.installEventFilter(new FixedSizeKeeper(window, minimising));
+}
+
+void FixSize(QWidget& window, QSize size) {
+    const QObjectList& children = window.children();
+    const auto keeper = std::find_if(children.begin(), children.end(),
+                                     [](QObject* child) { return dynamic_cast<FixedSizeKeeper*>(child); });
+    if (keeper == children.end() || !static_cast<FixedSizeKeeper*>(*keeper)->FixesLater(size))
+        FixAt(window, size);
 }
 
 } // namespace trikolan::windowing

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSize>
+
 class QWidget;
 
 namespace trikolan::windowing {
@@ -13,5 +15,10 @@ enum class Minimising { Offered, NotOffered };
 // A maximising carried out all the same is taken back: fluxbox's window menu and keys
 // maximise any window, and Qt's own title bar on Wayland always offers to.
 void DeclareFixedSize(QWidget& window, Minimising minimising);
+
+// A window declared so fixes its size anew through this, never by setFixedSize: a
+// maximising under way on Wayland has lifted its limit, and the size waits until it has
+// been taken back.
+void FixSize(QWidget& window, QSize size);
 
 } // namespace trikolan::windowing

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <functional>
+
 #include "Keyboard.h"
 #include "ModalAnswerer.h"
 #include "Patience.h"
@@ -26,10 +28,12 @@ bool KeepsItsFixedSize(const QWindow& window, QSize size) {
 
 // Asked as the title bar's maximise button asks: true once the compositor has answered
 // and the window has its own size back; the compositor ends the connection of a window
-// that keeps its size where it was given another.
-bool RefusesToMaximise(QWindow& window) {
+// that keeps its size where it was given another. `meanwhile` runs right after the asking.
+bool RefusesToMaximise(QWindow& window, const std::function<void()>& meanwhile = {}) {
     const QSize size = window.size();
     window.setWindowStates(window.windowStates() ^ Qt::WindowMaximized);
+    if (meanwhile)
+        meanwhile();
     return QTest::qWaitFor(
         [&] { return !(window.windowStates() & Qt::WindowMaximized) && KeepsItsFixedSize(window, size); },
         Patience());
@@ -131,7 +135,19 @@ private slots:
             QWindow& window = *box.windowHandle();
             fixedSize = KeepsItsFixedSize(window, box.size()) &&
                         !(window.flags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-            refusedToMaximise = RefusesToMaximise(window);
+            // The box fits itself to its text on every layout request, which may come at any
+            // time: here while the compositor has yet to answer, and once it has maximised it.
+            const auto fit = [&] {
+                QEvent layoutRequest(QEvent::LayoutRequest);
+                QCoreApplication::sendEvent(&box, &layoutRequest);
+            };
+            const auto fitWhenMaximised =
+                QObject::connect(&window, &QWindow::windowStateChanged, &box, [&](Qt::WindowState state) {
+                    if (state == Qt::WindowMaximized)
+                        fit();
+                });
+            refusedToMaximise = RefusesToMaximise(window, fit);
+            QObject::disconnect(fitWhenMaximised);
             window.setWindowState(Qt::WindowMinimized);
             closed = QTest::qWaitFor([&] { return !box.isVisible(); }, Patience());
         };
