@@ -26,7 +26,9 @@ int Run(char* programName) {
 
     TForm1 window;
     trikolan::program::ShowMainWindow(window);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    trikolan::program::EndInTime(status);
+    return status;
 }
 
 } // namespace

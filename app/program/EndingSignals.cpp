@@ -24,6 +24,7 @@ static_assert(std::atomic<int>::is_always_lock_free);
 std::atomic<int> s_endingSignal{0};
 int s_wakeUp = -1;
 AtOnce s_atOnce = nullptr;
+std::atomic<int> s_statusInTime{0};
 
 // How long the event loop has to take a signal, and the window to go, before the program
 // dies of it all the same: a loop held up for good (by a wait on a thread that could not
@@ -31,6 +32,8 @@ AtOnce s_atOnce = nullptr;
 constexpr unsigned LoopPatienceSeconds = 5;
 
 void DieOfEndingSignalNow(int /*alarm*/) {
+    if (s_endingSignal.load() == 0)
+        ::_exit(s_statusInTime.load());
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
@@ -48,6 +51,13 @@ void OnEndingSignal(int number) {
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = ::write(s_wakeUp, &one, sizeof one);
     errno = savedErrno;
+}
+
+void WatchTheEnd() {
+    struct sigaction watchdog {};
+    watchdog.sa_handler = &DieOfEndingSignalNow;
+    sigemptyset(&watchdog.sa_mask);
+    ::sigaction(SIGALRM, &watchdog, nullptr);
 }
 
 bool IsIgnored(int number) {
@@ -71,10 +81,7 @@ void EndOnSignals(AtOnce atOnce) {
     s_atOnce = atOnce;
     auto* notifier = new QSocketNotifier(s_wakeUp, QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, &QuitEventLoop);
-    struct sigaction watchdog {};
-    watchdog.sa_handler = &DieOfEndingSignalNow;
-    sigemptyset(&watchdog.sa_mask);
-    ::sigaction(SIGALRM, &watchdog, nullptr);
+    WatchTheEnd();
     struct sigaction action {};
     action.sa_handler = &OnEndingSignal;
     action.sa_flags = SA_RESTART;
@@ -88,7 +95,16 @@ bool Ending() {
     return s_endingSignal.load() != 0;
 }
 
+void EndInTime(int status) {
+    s_statusInTime.store(status);
+    WatchTheEnd();
+    // After a signal, its own wait is already under way.
+    if (!Ending())
+        ::alarm(LoopPatienceSeconds);
+}
+
 void DieOfEndingSignal() {
+    ::alarm(0);
     const int number = s_endingSignal.load();
     if (number == 0)
         return;

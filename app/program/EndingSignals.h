@@ -18,7 +18,13 @@ void EndOnSignals(AtOnce atOnce);
 // Whether one of those signals has arrived.
 bool Ending();
 
-// Ends the process by the signal that ended the event loop, if one did; for the very end.
+// Once the event loop has ended: the window and the application have those few seconds to
+// go, or the program leaves with `status` without waiting for them. Qt 6.4's Wayland
+// plug-in now and then waits for good on a thread of its own as the application goes.
+void EndInTime(int status);
+
+// Ends the process by the signal that ended the event loop, if one did; for the very end,
+// when the end has come in time.
 void DieOfEndingSignal();
 
 } // namespace trikolan::program

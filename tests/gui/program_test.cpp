@@ -264,6 +264,18 @@ private slots:
         QCOMPARE(program.exitCode(), number);
     }
 
+    // The status the event loop ended with, even when what comes after it never ends.
+    void teardownThatNeverEndsStillEndsWithTheStatus() {
+        QProcess program;
+        program.start(qEnvironmentVariable("TRIKOLAN_HELD_EVENT_LOOP"), {"teardown"});
+        const bool ended = program.waitForFinished(Patience());
+        if (!ended)
+            program.kill();
+        QVERIFY(ended);
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 3);
+    }
+
     // Qt's accessibility bus waits for ever on its thread when that cannot start.
     void startWithoutRoomForAThreadEndsWithAMessageAndStatus1() {
 #ifdef __SANITIZE_ADDRESS__

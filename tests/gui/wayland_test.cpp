@@ -16,6 +16,7 @@
 #include "Unit1.h"
 #include "boxes/MessageBoxes.h"
 #include "program/Application.h"
+#include "program/EndingSignals.h"
 #include "widgets/EditField.h"
 
 #include <X11/keysym.h>
@@ -196,5 +197,19 @@ private slots:
     }
 };
 
-QTEST_MAIN(WaylandTest)
+// The test ends as the program does, in time even when Qt's Wayland plug-in waits for good
+// on its thread as the application goes.
+int main(int argc, char** argv) {
+    int status = 0;
+    {
+        QApplication application(argc, argv);
+        QApplication::setAttribute(Qt::AA_Use96Dpi, true); // as QTEST_MAIN has it
+        WaylandTest test;
+        QTEST_SET_MAIN_SOURCE_PATH
+        status = QTest::qExec(&test, argc, argv);
+        trikolan::program::EndInTime(status);
+    }
+    trikolan::program::DieOfEndingSignal();
+    return status;
+}
 #include "wayland_test.moc"
