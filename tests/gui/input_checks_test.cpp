@@ -381,7 +381,9 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), form.Edit1);
         form.Edit1->setCursorPosition(1);
         QVERIFY(SwitchedToAnotherWindowAndBack(form));
-        QCOMPARE(QApplication::focusWidget(), form.Edit1);
+        // Under load the window manager may still be moving the focus as Qt first calls the
+        // window active.
+        TRY_COMPARE(QApplication::focusWidget(), form.Edit1);
         QVERIFY(!form.Edit1->hasSelectedText());
         QCOMPARE(form.Edit1->cursorPosition(), 1);
         QTest::keyClicks(form.Edit1, "3");
