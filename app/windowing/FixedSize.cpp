@@ -7,7 +7,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -174,11 +173,10 @@ void DeclareFixedSize(QWidget& window, Minimising minimising) {
 }
 
 void FixSize(QWidget& window, QSize size) {
-    const QObjectList& children = window.children();
-    const auto keeper = std::find_if(children.begin(), children.end(),
-                                     [](QObject* child) { return dynamic_cast<FixedSizeKeeper*>(child); });
-    if (keeper == children.end() || !static_cast<FixedSizeKeeper*>(*keeper)->FixesLater(size))
-        FixAt(window, size);
+    for (QObject* child : window.children())
+        if (auto* keeper = dynamic_cast<FixedSizeKeeper*>(child); keeper && keeper->FixesLater(size))
+            return;
+    FixAt(window, size);
 }
 
 } // namespace trikolan::windowing
